@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "console/integer_form.hpp"
+#include "console/number_reading.hpp"
+#include "console/screen.hpp"
+#include "console/template_format.hpp"
+#include "console/text.hpp"
+
+namespace zemparoline::console {
+
+enum class LineEnd : bool { No = false, Yes = true };
+
+// The program's only way to the screen. Texts are byte strings of screen codes; the pure
+// services (number reading, conversions, text builders, number formats) are free functions
+// beside it.
+class Console {
+ public:
+  // The model is always the 25 x 80 text screen, so its content stays.
+  void selectTextScreen() {}
+  // Foreground 0 to 15 for later writing and clearing; other values are ignored.
+  void setColour(std::int16_t foreground);
+  void clearScreen();
+  // Ends any pending wrap; a position off the screen is ignored.
+  void setCursor(std::int16_t row, std::int16_t column);
+  // The row the next character goes to, so it follows a pending wrap.
+  [[nodiscard]] std::int16_t cursorRow() const;
+
+  // A text or a number that does not fit in the rest of the row starts on the next row,
+  // unless the cursor is already at column 1.
+  void writeText(std::string_view text, LineEnd lineEnd);
+  void writeNumber(std::int32_t value, LineEnd lineEnd);
+  // Templates are written where the cursor is, without the fit rule.
+  void writeTemplate(std::string_view pattern, std::initializer_list<std::int16_t> values,
+                     LineEnd lineEnd);
+  void writeTemplate(std::string_view pattern, float value, LineEnd lineEnd);
+
+  [[nodiscard]] const Screen& screen() const { return screen_; }
+
+ private:
+  void writeFitted(std::string_view text, LineEnd lineEnd);
+  void writeAsIs(std::string_view text, LineEnd lineEnd);
+
+  Screen screen_;
+};
+
+}  // namespace zemparoline::console

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace zemparoline::console {
+
+// The 80 character codes of one row, as stored.
+[[nodiscard]] std::string rowCodes(const Screen& screen, int row);
+
+// One row as the user sees it, in UTF-8, without trailing blanks.
+[[nodiscard]] std::string rowGlyphs(const Screen& screen, int row);
+
+// All 25 rows as the user sees them, one line each, for scripts and test failures.
+[[nodiscard]] std::string screenDump(const Screen& screen);
+
+}  // namespace zemparoline::console
