@@ -9,15 +9,21 @@ void Console::setColour(std::int16_t foreground) {
   screen_.setForeground(static_cast<std::uint8_t>(foreground));
 }
 
-void Console::clearScreen() { screen_.clear(); }
+void Console::clearScreen() {
+  screen_.clear();
+}
 
-void Console::setCursor(std::int16_t row, std::int16_t column) { screen_.setCursor(row, column); }
+void Console::setCursor(std::int16_t row, std::int16_t column) {
+  screen_.setCursor(row, column);
+}
 
 std::int16_t Console::cursorRow() const {
   return static_cast<std::int16_t>(screen_.nextCharacterRow());
 }
 
-void Console::writeText(std::string_view text, LineEnd lineEnd) { writeFitted(text, lineEnd); }
+void Console::writeText(std::string_view text, LineEnd lineEnd) {
+  writeFitted(text, lineEnd);
+}
 
 void Console::writeNumber(std::int32_t value, LineEnd lineEnd) {
   writeFitted(integerForm(value), lineEnd);

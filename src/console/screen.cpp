@@ -6,7 +6,9 @@
 namespace zemparoline::console {
 namespace {
 
-std::size_t index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
+std::size_t index(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
 
 }  // namespace
 
@@ -52,11 +54,17 @@ int Screen::nextCharacterRow() const {
   return std::min(row_ + 1, kWindowRows);
 }
 
-int Screen::roomOnRow() const { return pendingWrap_ ? 0 : kScreenColumns + 1 - column_; }
+int Screen::roomOnRow() const {
+  return pendingWrap_ ? 0 : kScreenColumns + 1 - column_;
+}
 
-const Cell& Screen::cell(int row, int column) const { return rows_[index(row)][index(column)]; }
+const Cell& Screen::cell(int row, int column) const {
+  return rows_[index(row)][index(column)];
+}
 
-Cell& Screen::cellAt(int row, int column) { return rows_[index(row)][index(column)]; }
+Cell& Screen::cellAt(int row, int column) {
+  return rows_[index(row)][index(column)];
+}
 
 void Screen::scrollWindow() {
   const auto windowEnd = rows_.begin() + kWindowRows;
