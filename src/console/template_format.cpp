@@ -227,7 +227,7 @@ std::string exponentialForm(const ExactDecimal& value, std::size_t significant) 
   return "%" + text;
 }
 
-std::string specialForm(const ExactDecimal& value) {
+std::string nonFiniteForm(const ExactDecimal& value) {
   if (value.kind == ValueKind::NotANumber) {
     return "%NaN";
   }
@@ -236,7 +236,7 @@ std::string specialForm(const ExactDecimal& value) {
 
 std::string formatField(const ExactDecimal& value, Field field) {
   if (value.kind != ValueKind::Finite) {
-    return specialForm(value);
+    return nonFiniteForm(value);
   }
   const FixedDigits digits = fixedDigitsOf(value, field.decimals);
   const std::size_t widthNeeded = digits.integerDigits.size() + (value.negative ? 1 : 0);
