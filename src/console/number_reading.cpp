@@ -366,7 +366,7 @@ std::optional<double> numberValue(std::string_view text) {
 
 double wholePart(double value) {
   const double truncated = std::trunc(value);
-  // No negative zero: -0.5 has the whole part 0.
+  // No negative zero: -0.5 gives plain 0.
   return truncated == 0.0 ? 0.0 : truncated;
 }
 
