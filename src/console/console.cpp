@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <cstdlib>
 #include <span>
 
 namespace zemparoline::console {
@@ -37,6 +38,35 @@ void Console::writeTemplate(std::string_view pattern, std::initializer_list<std:
 
 void Console::writeTemplate(std::string_view pattern, float value, LineEnd lineEnd) {
   writeAsIs(formatTemplate(pattern, value), lineEnd);
+}
+
+std::string Console::readLine() {
+  return {};
+}
+
+std::string Console::pollKey() {
+  return {};
+}
+
+void Console::waitForKey(std::int32_t) {
+  platform_.present(screen_);
+}
+
+void Console::beep() {
+  platform_.bell();
+}
+
+float Console::clockSeconds() {
+  platform_.present(screen_);
+  const TimeOfDay time = platform_.timeOfDay();
+  const int hundredths =
+      ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
+  return static_cast<float>(hundredths) / 100.0F;
+}
+
+void Console::endProgram() {
+  platform_.exitProgram(0, screen_, {});
+  std::abort();  // a platform that comes back from the end is broken
 }
 
 void Console::writeFitted(std::string_view text, LineEnd lineEnd) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "console/integer_form.hpp"
 #include "console/number_reading.hpp"
+#include "console/platform.hpp"
 #include "console/screen.hpp"
 #include "console/template_format.hpp"
 #include "console/text.hpp"
@@ -19,6 +21,8 @@ enum class LineEnd : bool { No = false, Yes = true };
 // beside it.
 class Console {
  public:
+  explicit Console(Platform& platform) : platform_(platform) {}
+
   // The model is always the 25 x 80 text screen, so its content stays.
   void selectTextScreen() {}
   // Foreground 0 to 15 for later writing and clearing; other values are ignored.
@@ -38,12 +42,27 @@ class Console {
                      LineEnd lineEnd);
   void writeTemplate(std::string_view pattern, float value, LineEnd lineEnd);
 
+  // The line input: one edited line from the keyboard, and the item it holds.
+  [[nodiscard]] std::string readLine();
+  // The oldest key waiting: empty when there is none, one character, or code 0 and the scan
+  // code of an extended key. Never waits.
+  [[nodiscard]] std::string pollKey();
+  // Returns at the first key pressed after the call, which stays queued, or when the time is
+  // up; no limit for 0, negative or very large counts.
+  void waitForKey(std::int32_t seconds);
+  void beep();
+  // Seconds since midnight, to a hundredth. The screen is brought up to date first, so that
+  // what was written before a long computation is seen during it.
+  [[nodiscard]] float clockSeconds();
+  [[noreturn]] void endProgram();
+
   [[nodiscard]] const Screen& screen() const { return screen_; }
 
  private:
   void writeFitted(std::string_view text, LineEnd lineEnd);
   void writeAsIs(std::string_view text, LineEnd lineEnd);
 
+  Platform& platform_;
   Screen screen_;
 };
 

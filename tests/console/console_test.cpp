@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen_text.hpp"
+#include "support/scripted_platform.hpp"
 
 namespace zemparoline::console {
 namespace {
@@ -29,7 +30,8 @@ class ConsoleTest : public ::testing::Test {
     return codes;
   }
 
-  Console console;
+  testing::ScriptedPlatform platform;
+  Console console{platform};
 };
 
 TEST_F(ConsoleTest, NumberThatDoesNotFitStartsOnTheNextRow) {

@@ -1,0 +1,9 @@
+#include "driver/run_driver.hpp"
+
+namespace zemparoline {
+
+void RunDriver::run() {
+  narrow_.run(PuzzleInput{});
+}
+
+}  // namespace zemparoline

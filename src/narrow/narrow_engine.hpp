@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.hpp"
+#include "driver/puzzle_input.hpp"
+
+namespace zemparoline::narrow {
+
+// The narrow engine's search record, one for the whole run.
+struct SearchState {
+  std::int16_t found = 0;
+  std::int16_t target = 0;
+  std::int16_t current = 0;
+  std::int16_t bestDistance = 0;
+  std::int16_t closest = 0;
+  std::int16_t firstStepRow = 0;
+  float startTime = 0.0F;
+};
+
+// Solves a puzzle in 16-bit arithmetic, reports and ends the program.
+class NarrowEngine {
+ public:
+  explicit NarrowEngine(console::Console& console) : console_(console) {}
+
+  // The driver sets the start values here before the run.
+  [[nodiscard]] SearchState& searchState() { return state_; }
+  [[noreturn]] void run(const PuzzleInput& puzzle);
+
+ private:
+  console::Console& console_;
+  SearchState state_;
+};
+
+}  // namespace zemparoline::narrow

@@ -1,0 +1,50 @@
+#include "support/scripted_platform.hpp"
+
+#include <algorithm>
+
+namespace zemparoline::testing {
+
+void ScriptedPlatform::type(std::string_view bytes, Duration delay) {
+  lastArrival_ = std::max(lastArrival_, now_) + delay;
+  chunks_.push_back(Chunk{lastArrival_, std::string(bytes)});
+}
+
+console::InputStatus ScriptedPlatform::readInput(std::string& bytes,
+                                                 std::optional<console::MonotonicTime> deadline) {
+  if (!chunks_.empty() && (!deadline || chunks_.front().arrival <= *deadline)) {
+    now_ = std::max(now_, chunks_.front().arrival);
+    bytes += chunks_.front().bytes;
+    chunks_.pop_front();
+    return console::InputStatus::Bytes;
+  }
+  if (!deadline) return console::InputStatus::EndOfInput;
+  now_ = std::max(now_, *deadline);
+  return console::InputStatus::TimedOut;
+}
+
+void ScriptedPlatform::present(const console::Screen& screen) {
+  presented_ = screen;
+  ++presents_;
+}
+
+console::TimeOfDay ScriptedPlatform::timeOfDay() {
+  now_ += clockStep_;
+  using namespace std::chrono;
+  constexpr long long kHundredthsPerDay = 24LL * 60 * 60 * 100;
+  const long long start =
+      ((startOfDay_.hours * 60LL + startOfDay_.minutes) * 60 + startOfDay_.seconds) * 100 +
+      startOfDay_.hundredths;
+  const long long hundredths =
+      (start + duration_cast<milliseconds>(now_).count() / 10) % kHundredthsPerDay;
+  const auto part = [](long long value) { return static_cast<int>(value); };
+  return console::TimeOfDay{part(hundredths / 360000), part(hundredths / 6000 % 60),
+                            part(hundredths / 100 % 60), part(hundredths % 100)};
+}
+
+void ScriptedPlatform::exitProgram(int status, const console::Screen& finalScreen,
+                                   std::string_view message) {
+  presented_ = finalScreen;
+  throw ProgramEnded{status, std::string(message)};
+}
+
+}  // namespace zemparoline::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.hpp"
+#include "console/screen.hpp"
+
+namespace zemparoline::testing {
+
+// Thrown by the scripted platform where the real one would end the process.
+struct ProgramEnded {
+  int status = 0;
+  std::string message;
+};
+
+// A platform for tests: keys arrive as scripted, time moves only when the script or a wait
+// moves it, and the end of the program is an exception that the test catches.
+class ScriptedPlatform : public console::Platform {
+ public:
+  using Duration = std::chrono::nanoseconds;
+
+  // Bytes typed now, or `delay` after the previous chunk arrived.
+  void type(std::string_view bytes, Duration delay = Duration::zero());
+  // The time of day at the start; it then follows the scripted clock.
+  void setTimeOfDay(console::TimeOfDay start) { startOfDay_ = start; }
+  // Every reading of the time of day first moves the clock on by this much.
+  void setClockStep(Duration step) { clockStep_ = step; }
+  void advance(Duration duration) { now_ += duration; }
+
+  [[nodiscard]] int bells() const { return bells_; }
+  [[nodiscard]] int presents() const { return presents_; }
+  [[nodiscard]] const console::Screen& presentedScreen() const { return presented_; }
+  [[nodiscard]] bool inputLeft() const { return !chunks_.empty(); }
+
+  // Once the script is used up, a read without a deadline sees the end of input.
+  console::InputStatus readInput(std::string& bytes,
+                                 std::optional<console::MonotonicTime> deadline) override;
+  void present(const console::Screen& screen) override;
+  console::MonotonicTime monotonicNow() override { return now_; }
+  console::TimeOfDay timeOfDay() override;
+  void bell() override { ++bells_; }
+  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
+                                std::string_view message) override;
+
+ private:
+  struct Chunk {
+    Duration arrival;
+    std::string bytes;
+  };
+
+  std::deque<Chunk> chunks_;
+  Duration lastArrival_ = Duration::zero();
+  Duration now_ = Duration::zero();
+  Duration clockStep_ = Duration::zero();
+  console::TimeOfDay startOfDay_{12, 0, 0, 0};
+  console::Screen presented_;
+  int bells_ = 0;
+  int presents_ = 0;
+};
+
+}  // namespace zemparoline::testing
