@@ -4,6 +4,7 @@
 
 #include "console/console.hpp"
 #include "driver/puzzle_input.hpp"
+#include "search/level_set.hpp"
 
 namespace zemparoline::narrow {
 
@@ -28,8 +29,12 @@ class NarrowEngine {
   [[noreturn]] void run(const PuzzleInput& puzzle);
 
  private:
+  // The message rows and an empty line, then the time in place of the progress line.
+  [[noreturn]] void reportNoSolution();
+
   console::Console& console_;
   SearchState state_;
+  search::LevelSets<std::int16_t> levelSets_;
 };
 
 }  // namespace zemparoline::narrow

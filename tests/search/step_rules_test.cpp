@@ -1,0 +1,115 @@
+#include "search/step_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/screen_text.hpp"
+#include "search/outcome_report.hpp"
+#include "search/step_printer.hpp"
+#include "support/scripted_platform.hpp"
+
+namespace zemparoline::search {
+namespace {
+
+constexpr std::array kAllKinds{StepKind::Sum,        StepKind::Product,
+                               StepKind::Difference, StepKind::ReversedDifference,
+                               StepKind::Quotient,   StepKind::ReversedQuotient};
+
+// The admitted results of a pair, in trial order; nullopt for a skipped candidate.
+template <typename Arithmetic>
+std::vector<std::optional<int>> candidatesOf(int a, int b) {
+  using Value = typename Arithmetic::Value;
+  std::vector<std::optional<int>> results;
+  for (const StepKind kind : kAllKinds) {
+    const auto result = stepResult<Arithmetic>(kind, static_cast<Value>(a), static_cast<Value>(b));
+    results.push_back(result ? std::optional<int>(*result) : std::nullopt);
+  }
+  return results;
+}
+
+struct PairCase {
+  int a;
+  int b;
+  std::vector<std::optional<int>> expected;  // Sum, Product, Diff, RevDiff, Quot, RevQuot
+};
+
+class PairRules : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairRules, AdmitsTheStepsOfThePairInBothWidths) {
+  const PairCase& pair = GetParam();
+  EXPECT_EQ(candidatesOf<NarrowArithmetic>(pair.a, pair.b), pair.expected);
+  EXPECT_EQ(candidatesOf<WideArithmetic>(pair.a, pair.b), pair.expected);
+}
+
+constexpr std::nullopt_t no = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PairRules,
+                         ::testing::Values(
+                             // Equal numbers: no difference is above 0, both quotients give 1.
+                             PairCase{5, 5, {10, 25, no, no, 1, 1}},
+                             // Ones: no product with 1, no division by 1.
+                             PairCase{1, 1, {2, no, no, no, no, no}},
+                             // The smaller number first: only the reversed difference and quotient.
+                             PairCase{2, 10, {12, 20, no, 8, no, 5}},
+                             PairCase{10, 2, {12, 20, 8, no, 5, no}},
+                             PairCase{1, 7, {8, no, no, 6, no, no}},
+                             // Not an exact multiple.
+                             PairCase{7, 3, {10, 21, 4, no, no, no}},
+                             PairCase{9, 6, {15, 54, 3, no, no, no}}));
+
+TEST(NarrowArithmetic, WrapsBeyondSixteenBits) {
+  // (3 + 1) x 10 x 10 x 10 x 10 = 40000 is held as 40000 - 65536.
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Product, 4, 10000), -25536);
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Sum, 32767, 1), -32768);
+  // A wrapped product is no longer above 1, so it takes part in no product.
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Product, -25536, 2), std::nullopt);
+  // The difference test is made on the wrapped value.
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Difference, -32768, 1), 32767);
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::ReversedDifference, -32768, 1), std::nullopt);
+  // A negative dividend divides exactly when the remainder is 0, toward zero.
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Quotient, -25536, 2), -12768);
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Quotient, -7, 2), std::nullopt);
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Quotient, -1, 2), std::nullopt);
+}
+
+TEST(WideArithmetic, HoldsEveryResultOfAnAcceptedPuzzle) {
+  // The largest result of 1 8 8 8 8 8: (1 + 8) x 8 x 8 x 8 x 8.
+  EXPECT_EQ(stepResult<WideArithmetic>(StepKind::Product, 9, 4096), 36864);
+  EXPECT_EQ(stepResult<NarrowArithmetic>(StepKind::Product, 9, 4096), 36864 - 65536);
+  // Six tens multiplied.
+  EXPECT_EQ(stepResult<WideArithmetic>(StepKind::Product, 10, 100000), 1000000);
+  EXPECT_EQ(stepResult<WideArithmetic>(StepKind::ReversedQuotient, 10, 1000000), 100000);
+}
+
+TEST(StepLine, PrintsOperandsInFormulaOrderInTheIntegerForm) {
+  testing::ScriptedPlatform platform;
+  console::Console console(platform);
+  console.clearScreen();
+  ConsoleStepPrinter printer(console);
+  printer.printStepLine(13, 10, StepKind::ReversedDifference, 2, 8);
+  printer.printStepLine(14, 10, StepKind::ReversedQuotient, 2, 5);
+  printer.printStepLine(15, 10, StepKind::Product, 100, 1000);
+  printer.printStepLine(16, 10, StepKind::Sum, 20, 30);
+  EXPECT_EQ(console::rowCodes(console.screen(), 13).substr(0, 10), " 10 - 2 = ");
+  EXPECT_EQ(console::rowGlyphs(console.screen(), 13), " 10 - 2 = 8");
+  EXPECT_EQ(console::rowGlyphs(console.screen(), 14), " 10 / 2 = 5");
+  EXPECT_EQ(console::rowGlyphs(console.screen(), 15), " 10 * 100 = 1000");
+  EXPECT_EQ(console::rowGlyphs(console.screen(), 16), " 10 + 20 = 30");
+  // The line end leaves the cursor at column 1 of the next row.
+  EXPECT_EQ(console.screen().row(), 17);
+  EXPECT_EQ(console.screen().column(), 1);
+}
+
+TEST(ElapsedSeconds, AddsOneDayWhenTheSearchRanAcrossMidnight) {
+  EXPECT_FLOAT_EQ(elapsedSeconds(100.0F, 103.5F), 3.5F);
+  EXPECT_FLOAT_EQ(elapsedSeconds(100.0F, 100.0F), 0.0F);
+  EXPECT_NEAR(elapsedSeconds(86399.9F, 0.1F), 0.2F, 0.01F);
+  EXPECT_NEAR(elapsedSeconds(86390.0F, 5.0F), 15.0F, 0.01F);
+}
+
+}  // namespace
+}  // namespace zemparoline::search
