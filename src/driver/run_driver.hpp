@@ -1,10 +1,24 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "console/console.hpp"
+#include "driver/puzzle_input.hpp"
 #include "narrow/narrow_engine.hpp"
 #include "wide/wide_engine.hpp"
 
 namespace zemparoline {
+
+enum class EngineChoice { Narrow, Wide };
+
+// The sum of the base-2 logarithms of the six numbers, each logarithm taken in single
+// precision and summed in double precision, in the order typed.
+[[nodiscard]] double magnitudeSum(const PuzzleInput& puzzle);
+
+// The narrow engine takes exactly the puzzles whose magnitude sum is below 15.
+[[nodiscard]] EngineChoice engineFor(double magnitudeSum);
 
 // The run: title panel, the seven entries, the engine choice and the hand-off.
 class RunDriver {
@@ -16,9 +30,22 @@ class RunDriver {
   [[noreturn]] void run();
 
  private:
+  enum class EntryKind { Number, Target };
+
+  void setSearchStartValues();
+  void readPuzzle();
+  [[nodiscard]] std::int16_t readEntry(int entry, EntryKind kind);
+  void blankEntryRow(std::int16_t entryRow);
+  void writePrompt(int entry, EntryKind kind);
+  void writeEcho(int entry, EntryKind kind, std::int16_t value);
+  [[noreturn]] void handOff();
+
   console::Console& console_;
   narrow::NarrowEngine& narrow_;
   wide::WideEngine& wide_;
+  PuzzleInput puzzle_;
+  // The item of each entry's last reading, indexed like the puzzle's entries.
+  std::array<std::string, PuzzleInput::kTargetEntry> entryTexts_;
 };
 
 }  // namespace zemparoline
