@@ -1,9 +1,33 @@
 #include "console/console.hpp"
 
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace zemparoline::console {
+namespace {
+
+constexpr std::string_view kRedoFromStart = "Redo from start";
+constexpr std::string_view kBreakNotice = "*Break*";
+constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+constexpr std::string_view kInputEnded = "zemparoline: the input ended before the line was entered";
+constexpr std::chrono::milliseconds kBreakPause{300};
+
+// Waits beyond this many seconds, and waits of 0 or fewer, have no limit.
+constexpr std::int32_t kLongestTimedWait = 131071;
+
+// 18 x n + n / 5 ticks of the 18.2 Hz clock, the fifth rounded to the nearest tick; nothing for
+// a wait without a limit.
+std::optional<MonotonicTime> timedWaitLength(std::int32_t seconds) {
+  if (seconds <= 0 || seconds > kLongestTimedWait) return std::nullopt;
+  const std::int64_t ticks = 18 * std::int64_t{seconds} + (std::int64_t{seconds} + 2) / 5;
+  // One tick is 1 / 18.2 s = 5 / 91 s.
+  return MonotonicTime(ticks * 5'000'000'000 / 91);
+}
+
+}  // namespace
 
 void Console::setColour(std::int16_t foreground) {
   if (foreground < 0 || foreground > 15) return;
@@ -41,15 +65,26 @@ void Console::writeTemplate(std::string_view pattern, float value, LineEnd lineE
 }
 
 std::string Console::readLine() {
-  return {};
+  for (;;) {
+    const std::string line = editLine();
+    if (std::optional<std::string> item = lineItem(line)) return *std::move(item);
+    // The refused text stays; the notice goes under it and the typing starts again below.
+    screen_.lineEnd();
+    writeAsIs(kRedoFromStart, LineEnd::Yes);
+  }
 }
 
 std::string Console::pollKey() {
-  return {};
+  const std::optional<Key> key = keyboard_.poll();
+  return key ? keyText(*key) : std::string{};
 }
 
-void Console::waitForKey(std::int32_t) {
+void Console::waitForKey(std::int32_t seconds) {
   platform_.present(screen_);
+  const std::optional<MonotonicTime> length = timedWaitLength(seconds);
+  const std::optional<MonotonicTime> deadline =
+      length ? std::optional<MonotonicTime>(platform_.monotonicNow() + *length) : std::nullopt;
+  keyboard_.waitForNewKey(deadline);
 }
 
 void Console::beep() {
@@ -65,6 +100,38 @@ float Console::clockSeconds() {
 }
 
 void Console::endProgram() {
+  platform_.exitProgram(0, screen_, {});
+  std::abort();  // a platform that comes back from the end is broken
+}
+
+std::string Console::editLine() {
+  LineEditor editor(screen_);
+  for (;;) {
+    const std::optional<Key> key = keyboard_.next();
+    if (!key) platform_.exitProgram(1, screen_, kInputEnded);
+    switch (editor.apply(*key)) {
+      case EditOutcome::Editing:
+        break;
+      case EditOutcome::Refused:
+        beep();
+        break;
+      case EditOutcome::Entered:
+        return editor.text();
+      case EditOutcome::Break:
+        breakProgram(editor);
+    }
+  }
+}
+
+void Console::breakProgram(LineEditor& editor) {
+  editor.moveToEnd();
+  writeAsIs(kBreakNotice, LineEnd::Yes);
+  writeAsIs(kHitAnyKey, LineEnd::No);
+  // The pause lets go of keys still held and typed ahead; the key that ends the program is
+  // one pressed after it. The end of the input counts as that key.
+  keyboard_.discardUntil(platform_.monotonicNow() + kBreakPause);
+  (void)keyboard_.next();
+  screen_.lineEnd();
   platform_.exitProgram(0, screen_, {});
   std::abort();  // a platform that comes back from the end is broken
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "console/integer_form.hpp"
+#include "console/keyboard.hpp"
+#include "console/line_editor.hpp"
 #include "console/number_reading.hpp"
 #include "console/platform.hpp"
 #include "console/screen.hpp"
@@ -21,7 +23,11 @@ enum class LineEnd : bool { No = false, Yes = true };
 // beside it.
 class Console {
  public:
-  explicit Console(Platform& platform) : platform_(platform) {}
+  explicit Console(Platform& platform) : platform_(platform), keyboard_(platform, screen_) {}
+
+  // Input that is not a terminal ends its lines with a line feed, or a carriage return and a
+  // line feed; on a terminal Ctrl+J does nothing in the line input.
+  void setLineFeedIsEnter(bool lineFeedIsEnter) { keyboard_.setLineFeedIsEnter(lineFeedIsEnter); }
 
   // The model is always the 25 x 80 text screen, so its content stays.
   void selectTextScreen() {}
@@ -42,7 +48,8 @@ class Console {
                      LineEnd lineEnd);
   void writeTemplate(std::string_view pattern, float value, LineEnd lineEnd);
 
-  // The line input: one edited line from the keyboard, and the item it holds.
+  // The line input: one edited line from the keyboard, and the item it holds. The end of the
+  // input ends the program with status 1; Ctrl+C ends it with status 0.
   [[nodiscard]] std::string readLine();
   // The oldest key waiting: empty when there is none, one character, or code 0 and the scan
   // code of an extended key. Never waits.
@@ -61,9 +68,13 @@ class Console {
  private:
   void writeFitted(std::string_view text, LineEnd lineEnd);
   void writeAsIs(std::string_view text, LineEnd lineEnd);
+  // The typing of one line up to Enter.
+  [[nodiscard]] std::string editLine();
+  [[noreturn]] void breakProgram(LineEditor& editor);
 
   Platform& platform_;
   Screen screen_;
+  Keyboard keyboard_;
 };
 
 }  // namespace zemparoline::console

@@ -1,0 +1,79 @@
+#include "console/keyboard.hpp"
+
+#include <algorithm>
+
+namespace zemparoline::console {
+namespace {
+
+constexpr int kReadsWithoutWaiting = 64;
+
+std::optional<MonotonicTime> earliest(std::optional<MonotonicTime> first,
+                                      std::optional<MonotonicTime> second) {
+  if (!first) return second;
+  if (!second) return first;
+  return std::min(*first, *second);
+}
+
+}  // namespace
+
+std::optional<Key> Keyboard::poll() {
+  if (queue_.empty()) takeAvailable();
+  if (queue_.empty()) return std::nullopt;
+  const Key key = queue_.front();
+  queue_.pop_front();
+  return key;
+}
+
+std::optional<Key> Keyboard::next() {
+  while (queue_.empty()) {
+    if (readOnce(std::nullopt) == InputStatus::EndOfInput && queue_.empty()) return std::nullopt;
+  }
+  const Key key = queue_.front();
+  queue_.pop_front();
+  return key;
+}
+
+void Keyboard::waitForNewKey(std::optional<MonotonicTime> deadline) {
+  // Keys typed before the call are waiting even when they have not been read yet.
+  takeAvailable();
+  const std::size_t waitingBefore = queue_.size();
+  while (queue_.size() == waitingBefore) {
+    if (deadline && platform_.monotonicNow() >= *deadline) return;
+    if (readOnce(deadline) == InputStatus::EndOfInput) return;
+  }
+}
+
+void Keyboard::discardUntil(MonotonicTime deadline) {
+  discardWaiting();
+  while (platform_.monotonicNow() < deadline) {
+    const InputStatus status = readOnce(deadline);
+    queue_.clear();
+    if (status == InputStatus::EndOfInput) break;
+  }
+  discardWaiting();
+}
+
+InputStatus Keyboard::readOnce(std::optional<MonotonicTime> deadline) {
+  const std::optional<MonotonicTime> until = earliest(deadline, decoder_.settleDeadline());
+  if (!until || *until > platform_.monotonicNow()) platform_.present(screen_);
+  buffer_.clear();
+  const InputStatus status = platform_.readInput(buffer_, until);
+  const MonotonicTime now = platform_.monotonicNow();
+  if (status == InputStatus::Bytes) decoder_.feed(buffer_, now, queue_);
+  if (status == InputStatus::EndOfInput) decoder_.finish(queue_);
+  decoder_.settle(now, queue_);
+  return status;
+}
+
+void Keyboard::takeAvailable() {
+  for (int read = 0; read < kReadsWithoutWaiting; ++read) {
+    if (readOnce(platform_.monotonicNow()) != InputStatus::Bytes) return;
+  }
+}
+
+void Keyboard::discardWaiting() {
+  queue_.clear();
+  decoder_.clear();
+}
+
+}  // namespace zemparoline::console

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/key_decoder.hpp"
+#include "console/keys.hpp"
+#include "console/platform.hpp"
+#include "console/screen.hpp"
+
+namespace zemparoline::console {
+
+// The keyboard queue, filled from the platform's input through the key decoder. Before it
+// waits for input it brings the user's view of the screen up to date.
+class Keyboard {
+ public:
+  Keyboard(Platform& platform, const Screen& screen) : platform_(platform), screen_(screen) {}
+
+  void setLineFeedIsEnter(bool lineFeedIsEnter) { decoder_.setLineFeedIsEnter(lineFeedIsEnter); }
+
+  // The oldest key, after taking in what has arrived; never waits.
+  [[nodiscard]] std::optional<Key> poll();
+  // The oldest key, waiting as long as it takes; nothing once the input has ended.
+  [[nodiscard]] std::optional<Key> next();
+  // Returns when a key arrives that was not waiting at the call, which stays queued, when the
+  // deadline passes, or when the input has ended.
+  void waitForNewKey(std::optional<MonotonicTime> deadline);
+  // Drops every key that arrives until the deadline, and those already waiting.
+  void discardUntil(MonotonicTime deadline);
+
+  [[nodiscard]] std::size_t waiting() const { return queue_.size(); }
+
+ private:
+  // One read of the platform, waiting at most until the deadline or until the bytes of an
+  // unfinished key stand alone.
+  InputStatus readOnce(std::optional<MonotonicTime> deadline);
+  // Reads what has arrived without waiting; stops after a bounded number of reads, so that an
+  // endless stream cannot keep it here.
+  void takeAvailable();
+  void discardWaiting();
+
+  Platform& platform_;
+  const Screen& screen_;
+  KeyDecoder decoder_;
+  std::deque<Key> queue_;
+  std::string buffer_;
+};
+
+}  // namespace zemparoline::console
