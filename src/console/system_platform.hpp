@@ -7,7 +7,12 @@
 namespace zemparoline::console {
 
 // The platform of the machine the program runs on: the terminal, or standard input and output
-// when they are not terminals. Ends the program itself when it cannot start.
+// when they are not terminals. Ends the program itself when it cannot start: on a terminal
+// smaller than the screen, with a message and status 1.
 [[nodiscard]] std::unique_ptr<Platform> openSystemPlatform();
+
+// Whether the keys come from a terminal; otherwise they are the bytes of a file or a pipe, where
+// a line ends with a line feed.
+[[nodiscard]] bool standardInputIsTerminal();
 
 }  // namespace zemparoline::console
