@@ -8,6 +8,7 @@ int main() {
   using namespace zemparoline;
   const auto platform = console::openSystemPlatform();
   console::Console console(*platform);
+  console.setLineFeedIsEnter(!console::standardInputIsTerminal());
   narrow::NarrowEngine narrowEngine(console);
   wide::WideEngine wideEngine(console);
   RunDriver driver(console, narrowEngine, wideEngine);
