@@ -335,7 +335,7 @@ Key sequenceKey(Introducer introducer, std::string_view parameterText, char fina
   }
   const KeyVariant* const variant = findVariant(introducer, final, number);
   if (variant == nullptr) return noCodeKey();
-  return keyWithModifiers(variant->key, combine(*modifiers, variant->implied));
+  return keyWithModifiers(variant->key, combine(combine(*modifiers, implied), variant->implied));
 }
 
 bool isParameterByte(char byte) {
