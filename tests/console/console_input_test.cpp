@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/screen_text.hpp"
+#include "support/scripted_platform.hpp"
+
+namespace zemparoline::console {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::ProgramEnded;
+
+class ConsoleInputTest : public ::testing::Test {
+ protected:
+  ConsoleInputTest() { console.clearScreen(); }
+
+  std::string row(int number) const {
+    std::string codes = rowCodes(console.screen(), number);
+    codes.erase(codes.find_last_not_of(' ') + 1);
+    return codes;
+  }
+  std::string presentedRow(int number) const {
+    std::string codes = rowCodes(platform.presentedScreen(), number);
+    codes.erase(codes.find_last_not_of(' ') + 1);
+    return codes;
+  }
+  // A prompt written as the driver writes one, then the line input.
+  std::string readAfterPrompt(int rowNumber) {
+    console.setCursor(static_cast<std::int16_t>(rowNumber), 1);
+    console.writeText("? ", LineEnd::No);
+    return console.readLine();
+  }
+  ProgramEnded endOf(const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const ProgramEnded& ended) {
+      return ended;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+
+  testing::ScriptedPlatform platform;
+  Console console{platform};
+};
+
+TEST_F(ConsoleInputTest, ReadLineGivesTheItem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  7  \r", "7"},
+      {"\"12\"\r", "12"},
+      {"\r", ""},
+      {"15\x1b[1~\x7f\r", "5"},
+      {"10\x1b[1~\x1b[2~9\r", "910"},
+      {"10\x1b[1~9\r", "90"},
+      {"\xc5\xbe\xc5\xa1\xc4\x8d\r", "`{~"},  // žšč are stored as ` { ~
+      {"4\x1b[A\x1b[B\r", "4"},
+  };
+  for (const auto& [typed, item] : cases) {
+    platform.type(typed);
+    EXPECT_EQ(readAfterPrompt(2), item) << typed;
+  }
+}
+
+TEST_F(ConsoleInputTest, EchoStaysAndTheCursorGoesBelow) {
+  platform.type("  42\r");
+  EXPECT_EQ(readAfterPrompt(4), "42");
+  EXPECT_EQ(row(4), "?   42");
+  EXPECT_EQ(console.screen().row(), 5);
+  EXPECT_EQ(console.screen().column(), 1);
+}
+
+TEST_F(ConsoleInputTest, RefusedLineIsRedoneBelow) {
+  for (const std::string refused : {"12,5\r", "\"5\"x\r"}) {
+    console.clearScreen();
+    platform.type(refused + "3\r");
+    EXPECT_EQ(readAfterPrompt(6), "3");
+    EXPECT_EQ(row(6), "? " + refused.substr(0, refused.size() - 1));
+    EXPECT_EQ(row(7), "");
+    EXPECT_EQ(row(8), "Redo from start");
+    EXPECT_EQ(row(9), "3");
+    EXPECT_EQ(console.screen().row(), 10);
+  }
+}
+
+TEST_F(ConsoleInputTest, BellForEachRefusedKey) {
+  platform.type(std::string(256, '1') + "\x1b[A\x07\r");
+  EXPECT_EQ(readAfterPrompt(2), std::string(255, '1'));
+  EXPECT_EQ(platform.bells(), 3);
+  // A character the set lacks sounds the bell and is not placed.
+  platform.type(
+      "1\xe2\x82\xac"
+      "2\r");
+  EXPECT_EQ(readAfterPrompt(10), "12");
+  EXPECT_EQ(platform.bells(), 4);
+}
+
+TEST_F(ConsoleInputTest, EscapeKeyNeedsThePauseAfterIt) {
+  // Esc followed at once by a letter is Alt with the letter, refused; after a pause it erases.
+  platform.type("ab\x1b");
+  platform.type("x\r", milliseconds(40));
+  EXPECT_EQ(readAfterPrompt(2), "x");
+  platform.type("ab\x1bx\r");
+  EXPECT_EQ(readAfterPrompt(4), "ab");
+  EXPECT_EQ(platform.bells(), 1);
+  // A sequence split over two reads is still one key.
+  platform.type("ab\x1b[");
+  platform.type("D\x7f\r", milliseconds(2));
+  EXPECT_EQ(readAfterPrompt(6), "b");
+}
+
+TEST_F(ConsoleInputTest, KeysTypedBeforeTheCallCount) {
+  platform.type("9\r");
+  console.waitForKey(1);  // the key is older than the wait: it does not end it
+  EXPECT_EQ(readAfterPrompt(2), "9");
+}
+
+TEST_F(ConsoleInputTest, LineFeedIsEnterOnlyOffATerminal) {
+  platform.type("7\n8\r");
+  EXPECT_EQ(readAfterPrompt(2), "78");
+  console.setLineFeedIsEnter(true);
+  platform.type("3\r\n4\n");
+  EXPECT_EQ(readAfterPrompt(4), "3");
+  EXPECT_EQ(readAfterPrompt(6), "4");
+}
+
+TEST_F(ConsoleInputTest, EndOfInputEndsTheProgramWithStatusOne) {
+  platform.type("12");
+  const ProgramEnded ended = endOf([&] { (void)readAfterPrompt(3); });
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_FALSE(ended.message.empty());
+  EXPECT_EQ(presentedRow(3), "? 12");
+}
+
+TEST_F(ConsoleInputTest, CtrlCShowsBreakWaitsForAKeyAndEndsWithStatusZero) {
+  platform.type("12\x1b[D\x1b[D\x03zz");
+  platform.type("y", milliseconds(100));  // inside the pause: dropped
+  platform.type("k", seconds(2));         // at 2.1 s: the key that ends it, not echoed
+  platform.type("left over", seconds(3));
+  const ProgramEnded ended = endOf([&] { (void)readAfterPrompt(5); });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(presentedRow(5), "? 12*Break*");
+  EXPECT_EQ(presentedRow(6), "Hit any key to return to system");
+  EXPECT_EQ(presentedRow(7), "");
+  EXPECT_EQ(platform.presentedScreen().row(), 7);
+  EXPECT_EQ(platform.presentedScreen().column(), 1);
+  EXPECT_EQ(platform.monotonicNow(), milliseconds(2100));
+  EXPECT_TRUE(platform.inputLeft());
+}
+
+TEST_F(ConsoleInputTest, CtrlCAtTheEndOfTheInputStillEndsWithStatusZero) {
+  platform.type("5\x03");
+  const ProgramEnded ended = endOf([&] { (void)readAfterPrompt(24); });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(presentedRow(22), "? 5*Break*");
+  EXPECT_EQ(presentedRow(23), "Hit any key to return to system");
+}
+
+TEST_F(ConsoleInputTest, PollKeyGivesCharactersAndExtendedKeys) {
+  platform.type("a\x1b[A\xc5\xbe\x1b[99~");
+  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), std::string({'\0', '\x48'}));
+  EXPECT_EQ(console.pollKey(), "`");
+  EXPECT_EQ(console.pollKey(), std::string(2, '\0'));
+  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(platform.monotonicNow(), milliseconds(0));  // it never waits
+}
+
+TEST_F(ConsoleInputTest, TimedWaitCountsTicksOfTheClock) {
+  // 18 x n + n / 5 ticks of 1 / 18.2 s.
+  const std::pair<std::int32_t, std::int64_t> cases[] = {
+      {10, 10'000'000'000},
+      {1, 18 * 5'000'000'000LL / 91},
+      {3, 55 * 5'000'000'000LL / 91},
+      {131071, (18 * 131071LL + 26214) * 5'000'000'000LL / 91},
+  };
+  for (const auto& [wait, nanoseconds] : cases) {
+    const MonotonicTime start = platform.monotonicNow();
+    console.waitForKey(wait);
+    EXPECT_EQ((platform.monotonicNow() - start).count(), nanoseconds) << wait;
+  }
+}
+
+TEST_F(ConsoleInputTest, TimedWaitEndsAtANewKeyWhichStaysQueued) {
+  platform.type("a");
+  platform.type("b", seconds(3));
+  platform.present(console.screen());
+  const int presentsBefore = platform.presents();
+  console.waitForKey(10);
+  EXPECT_EQ(platform.monotonicNow(), seconds(3));
+  EXPECT_GT(platform.presents(), presentsBefore);
+  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), "b");
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleInputTest, TimedWaitWithAKeyBeforeTheCallRunsItsFullTime) {
+  platform.type("x");
+  console.waitForKey(10);
+  EXPECT_EQ(platform.monotonicNow(), seconds(10));
+  EXPECT_EQ(console.pollKey(), "x");
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleInputTest, LoneEscEndsTheTimedWaitAfterItsTimeout) {
+  platform.type("\x1b", seconds(2));
+  console.waitForKey(10);
+  EXPECT_EQ(platform.monotonicNow(), seconds(2) + kEscapeTimeout);
+  EXPECT_EQ(console.pollKey(), "\x1b");
+}
+
+TEST_F(ConsoleInputTest, TimedWaitWithoutALimit) {
+  for (const std::int32_t wait : {0, -1, 131072}) {
+    const MonotonicTime start = platform.monotonicNow();
+    platform.type("k", seconds(100000));
+    console.waitForKey(wait);
+    EXPECT_EQ(platform.monotonicNow() - start, seconds(100000)) << wait;
+    EXPECT_EQ(console.pollKey(), "k");
+  }
+  // With no limit and no more input the wait returns at once.
+  const MonotonicTime end = platform.monotonicNow();
+  console.waitForKey(0);
+  EXPECT_EQ(platform.monotonicNow(), end);
+}
+
+TEST_F(ConsoleInputTest, ClockBellAndEnd) {
+  platform.setTimeOfDay({13, 45, 30, 25});
+  EXPECT_FLOAT_EQ(console.clockSeconds(), 49530.25F);
+  platform.setTimeOfDay({23, 59, 59, 99});
+  const float beforeMidnight = console.clockSeconds();
+  platform.advance(milliseconds(20));
+  EXPECT_LT(console.clockSeconds() - beforeMidnight, 0.0F);
+
+  console.beep();
+  EXPECT_EQ(platform.bells(), 1);
+
+  console.setCursor(3, 4);
+  const ProgramEnded ended = endOf([&] { console.endProgram(); });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(platform.presentedScreen().row(), 3);
+  EXPECT_EQ(platform.presentedScreen().column(), 4);
+}
+
+}  // namespace
+}  // namespace zemparoline::console
