@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "search/level_set.hpp"
@@ -33,6 +34,9 @@ class ExhaustiveSearch {
  public:
   using Value = typename Arithmetic::Value;
   using Sets = LevelSets<Value>;
+  // Holds any distance of a result from the target exactly.
+  using Distance =
+      std::conditional_t<(sizeof(Value) < sizeof(std::int32_t)), std::int32_t, std::int64_t>;
 
   // The level-1 set and the record's target and start values must be in place.
   ExhaustiveSearch(State& state, Sets& sets, Printer printer, Counter counter = {})
@@ -40,7 +44,12 @@ class ExhaustiveSearch {
 
   // True when a chain reached the target; its steps are then printed on their rows, level 1
   // last. False when every chain was tried.
-  [[nodiscard]] bool run() { return searchLevel<1>(); }
+  [[nodiscard]] bool run() {
+    loadRecord();
+    const bool found = searchLevel<1>();
+    storeRecord();
+    return found;
+  }
 
   [[nodiscard]] const Counter& counter() const { return counter_; }
 
@@ -61,6 +70,22 @@ class ExhaustiveSearch {
     }
   };
 
+  // The fields that every step reads or writes are worked on in the search object, which the
+  // compiler can keep in registers, and are written back when the search ends; nothing reads
+  // the record in between.
+  void loadRecord() {
+    target_ = state_.target;
+    current_ = state_.current;
+    bestDistance_ = state_.bestDistance;
+    closest_ = state_.closest;
+  }
+
+  void storeRecord() {
+    state_.current = current_;
+    state_.bestDistance = static_cast<Value>(bestDistance_);
+    state_.closest = closest_;
+  }
+
   template <int Level>
   [[nodiscard]] std::int16_t rowOf() const {
     if constexpr (Level == 1) {
@@ -74,26 +99,24 @@ class ExhaustiveSearch {
   // printed its step of a found chain.
   template <int Level>
   [[nodiscard]] bool searchLevel() {
-    constexpr int size = setSizeOf(Level);
-    for (int i = 1; i < size; ++i) {
-      for (int j = i + 1; j <= size; ++j) {
-        if (searchPair<Level>(i, j)) return true;
-      }
+    for (const auto& pair : kPairsInSearchOrder<setSizeOf(Level)>) {
+      if (searchPair<Level>(pair)) return true;
     }
     return false;
   }
 
   // All six candidates of a pair are evaluated before any of its descents.
-  template <int Level>
-  [[nodiscard]] bool searchPair(int i, int j) {
+  template <int Level, typename Pair>
+  [[nodiscard]] bool searchPair(const Pair& pair) {
     const auto& set = sets_.template of<Level>();
-    const Value a = set.at(i);
-    const Value b = set.at(j);
+    const Value a = set.at(pair.first);
+    const Value b = set.at(pair.second);
     AdmittedSteps admitted;
     if (evaluateCandidates<Level>(a, b, admitted)) return true;
     if constexpr (Level < kLevels) {
+      fillNextSet<Level>(pair);
       for (int step = 0; step < admitted.count; ++step) {
-        if (descend<Level>(i, j, admitted.steps[static_cast<std::size_t>(step)])) return true;
+        if (descend<Level>(a, b, admitted.steps[static_cast<std::size_t>(step)])) return true;
       }
     }
     return false;
@@ -101,55 +124,51 @@ class ExhaustiveSearch {
 
   template <int Level>
   [[nodiscard]] bool evaluateCandidates(Value a, Value b, AdmittedSteps& admitted) {
-    return [&]<std::size_t... Kind>(std::index_sequence<Kind...>) {
-      return (evaluateCandidate<Level, static_cast<StepKind>(Kind)>(a, b, admitted) || ...);
-    }
-    (std::make_index_sequence<kStepKinds>{});
-  }
-
-  template <int Level, StepKind Kind>
-  [[nodiscard]] bool evaluateCandidate(Value a, Value b, AdmittedSteps& admitted) {
-    Value result = 0;
-    if (!tryStep<Kind, Arithmetic>(a, b, result)) return false;
-    if constexpr (Level < kLevels) admitted.add(Kind, result);
-    return evaluateStep<Level>(Kind, a, b, result);
+    return forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
+      if constexpr (Level < kLevels) admitted.add(kind, result);
+      return evaluateStep<Level>(kind, a, b, result);
+    });
   }
 
   // The hit test and the closest value; the first of equal distances stays.
   template <int Level>
   [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
     counter_.count();
-    state_.current = result;
-    if (result == state_.target) {
+    current_ = result;
+    if (result == target_) {
       state_.found = 1;
       printStep<Level>(kind, a, b, result);
       return true;
     }
-    // Exact in 64 bits whatever the width: a wrapped 16-bit result can lie more than 32767
-    // away from the target.
-    const std::int64_t difference = std::int64_t{result} - std::int64_t{state_.target};
-    const std::int64_t distance = difference < 0 ? -difference : difference;
-    if (distance < state_.bestDistance) {
-      state_.bestDistance = static_cast<Value>(distance);
-      state_.closest = result;
+    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
+    const Distance difference = Distance{result} - target_;
+    const Distance distance = difference < 0 ? -difference : difference;
+    if (distance < bestDistance_) {
+      bestDistance_ = distance;
+      closest_ = result;
     }
     return false;
   }
 
-  // Level + 1 gets the numbers at every position but i and j, in order, and the step's result
-  // last. When a chain is found below, this level prints the step it went down with.
-  template <int Level>
-  [[nodiscard]] bool descend(int i, int j, AdmittedStep step) {
+  // Level + 1 gets the numbers at every position but the pair's, in order, and a step's
+  // result last. The deeper levels write only the sets below their own, so these positions
+  // stay as they are for every descent of the pair and need writing once.
+  template <int Level, typename Pair>
+  void fillNextSet(const Pair& pair) {
     const auto& set = sets_.template of<Level>();
     auto& next = sets_.template of<Level + 1>();
-    constexpr int size = setSizeOf(Level);
     int position = 1;
-    for (int from = 1; from <= size; ++from) {
-      if (from != i && from != j) next.at(position++) = set.at(from);
-    }
-    next.at(setSizeOf(Level + 1)) = step.result;
+    for (const int other : pair.others) next.at(position++) = set.at(other);
+  }
+
+  // When a chain is found below, this level prints the step it went down with.
+  template <int Level>
+  [[nodiscard]] bool descend(Value a, Value b, AdmittedStep step) {
+    auto& next = sets_.template of<Level + 1>();
+    constexpr int last = setSizeOf(Level + 1);
+    next.at(last) = step.result;
     if (!searchLevel<Level + 1>()) return false;
-    printStep<Level>(step.kind, set.at(i), set.at(j), next.at(setSizeOf(Level + 1)));
+    printStep<Level>(step.kind, a, b, next.at(last));
     return true;
   }
 
@@ -166,6 +185,10 @@ class ExhaustiveSearch {
   Sets& sets_;
   Printer printer_;
   Counter counter_;
+  Distance target_ = 0;
+  Value current_ = 0;
+  Distance bestDistance_ = 0;
+  Value closest_ = 0;
 };
 
 }  // namespace zemparoline::search

@@ -27,6 +27,37 @@ class LevelSet {
   std::array<Value, static_cast<std::size_t>(Size)> numbers_{};
 };
 
+// One pair of positions (first < second) of a set of Size numbers, with the other positions in
+// ascending order: the numbers that go on to the next level beside the pair's result.
+template <int Size>
+struct PairPositions {
+  int first = 0;
+  int second = 0;
+  std::array<int, static_cast<std::size_t>(Size - 2)> others{};
+};
+
+// The pairs in search order: first from 1 to Size - 1, second from first + 1 to Size.
+template <int Size>
+[[nodiscard]] constexpr auto pairsInSearchOrder() {
+  std::array<PairPositions<Size>, static_cast<std::size_t>(Size * (Size - 1) / 2)> pairs{};
+  std::size_t index = 0;
+  for (int first = 1; first < Size; ++first) {
+    for (int second = first + 1; second <= Size; ++second) {
+      PairPositions<Size>& pair = pairs[index++];
+      pair.first = first;
+      pair.second = second;
+      std::size_t other = 0;
+      for (int position = 1; position <= Size; ++position) {
+        if (position != first && position != second) pair.others[other++] = position;
+      }
+    }
+  }
+  return pairs;
+}
+
+template <int Size>
+inline constexpr auto kPairsInSearchOrder = pairsInSearchOrder<Size>();
+
 // The five work sets of one engine, one per level, existing once for the whole run.
 template <typename Value>
 struct LevelSets {

@@ -71,9 +71,9 @@ struct WideArithmetic {
   }
 };
 
-// The quotient when divisor is at least 2 and divides dividend exactly (signed remainder,
-// truncating toward zero). The remainder is taken only after the divisor test, so there is
-// no division by zero; the quotient is then exact.
+// The quotient when divisor is at least 2 and divides dividend exactly, that is when the
+// remainder of the signed division, truncating toward zero, is 0. The divisor test comes
+// first, so there is no division by zero; the quotient is then exact.
 template <typename Value>
 [[nodiscard]] constexpr bool exactQuotient(Value dividend, Value divisor, Value& quotient) {
   if (divisor <= 1) return false;
@@ -107,6 +107,43 @@ template <StepKind Kind, typename Arithmetic>
   } else {
     return exactQuotient<Value>(b, a, result);
   }
+}
+
+// Calls visit(kind, result) for each admitted step of the pair (a, b), in trial order, until
+// visit returns true; returns whether it did. The same rules as tryStep, arranged for the
+// search loop: of the two differences at most one is above 0, and of two different positive
+// numbers only the larger can be an exact multiple of the smaller, so the choice between the
+// forward and the reversed form is a selection instead of a branch that is hard to predict.
+template <typename Arithmetic, typename Visit>
+[[nodiscard]] constexpr bool forEachAdmittedStep(typename Arithmetic::Value a,
+                                                 typename Arithmetic::Value b, Visit&& visit) {
+  using Value = typename Arithmetic::Value;
+  if (visit(StepKind::Sum, Arithmetic::sum(a, b))) return true;
+  if (a > 1 && b > 1 && visit(StepKind::Product, Arithmetic::product(a, b))) return true;
+
+  const Value forward = Arithmetic::difference(a, b);
+  const Value backward = Arithmetic::difference(b, a);
+  const bool forwardAdmitted = forward > 0;
+  const Value difference = forwardAdmitted ? forward : backward;
+  const StepKind differenceKind =
+      forwardAdmitted ? StepKind::Difference : StepKind::ReversedDifference;
+  if (difference > 0 && visit(differenceKind, difference)) return true;
+
+  Value quotient = 0;
+  if (a > 0 && b > 0 && a != b) {
+    const bool forwardDivision = a > b;
+    const Value dividend = forwardDivision ? a : b;
+    const Value divisor = forwardDivision ? b : a;
+    const StepKind quotientKind = forwardDivision ? StepKind::Quotient : StepKind::ReversedQuotient;
+    return exactQuotient<Value>(dividend, divisor, quotient) && visit(quotientKind, quotient);
+  }
+  // Equal numbers, where both quotients are admitted, or a wrapped value: the rules as they are.
+  if (tryStep<StepKind::Quotient, Arithmetic>(a, b, quotient) &&
+      visit(StepKind::Quotient, quotient)) {
+    return true;
+  }
+  return tryStep<StepKind::ReversedQuotient, Arithmetic>(a, b, quotient) &&
+         visit(StepKind::ReversedQuotient, quotient);
 }
 
 // The same rules for a kind known only at run time; outside the search loop.

@@ -19,14 +19,44 @@ constexpr std::array kAllKinds{StepKind::Sum,        StepKind::Product,
                                StepKind::Difference, StepKind::ReversedDifference,
                                StepKind::Quotient,   StepKind::ReversedQuotient};
 
-// The admitted results of a pair, in trial order; nullopt for a skipped candidate.
+struct Admitted {
+  StepKind kind;
+  int result;
+  friend bool operator==(const Admitted&, const Admitted&) = default;
+};
+
+// The admitted steps of a pair by the rule of each kind, in trial order.
 template <typename Arithmetic>
-std::vector<std::optional<int>> candidatesOf(int a, int b) {
+std::vector<Admitted> byEachRule(int a, int b) {
   using Value = typename Arithmetic::Value;
-  std::vector<std::optional<int>> results;
+  std::vector<Admitted> admitted;
   for (const StepKind kind : kAllKinds) {
     const auto result = stepResult<Arithmetic>(kind, static_cast<Value>(a), static_cast<Value>(b));
-    results.push_back(result ? std::optional<int>(*result) : std::nullopt);
+    if (result) admitted.push_back({kind, *result});
+  }
+  return admitted;
+}
+
+// The admitted steps of a pair as the search takes them.
+template <typename Arithmetic>
+std::vector<Admitted> asSearched(int a, int b) {
+  using Value = typename Arithmetic::Value;
+  std::vector<Admitted> admitted;
+  const bool stopped = forEachAdmittedStep<Arithmetic>(static_cast<Value>(a), static_cast<Value>(b),
+                                                       [&](StepKind kind, Value result) {
+                                                         admitted.push_back({kind, result});
+                                                         return false;
+                                                       });
+  EXPECT_FALSE(stopped);
+  return admitted;
+}
+
+// The pair's candidates in trial order, nullopt for a skipped one.
+template <typename Arithmetic>
+std::vector<std::optional<int>> candidatesOf(int a, int b) {
+  std::vector<std::optional<int>> results(kAllKinds.size());
+  for (const Admitted& step : asSearched<Arithmetic>(a, b)) {
+    results[static_cast<std::size_t>(step.kind)] = step.result;
   }
   return results;
 }
@@ -60,6 +90,31 @@ INSTANTIATE_TEST_SUITE_P(Pairs, PairRules,
                              // Not an exact multiple.
                              PairCase{7, 3, {10, 21, 4, no, no, no}},
                              PairCase{9, 6, {15, 54, 3, no, no, no}}));
+
+TEST(PairSteps, TheSearchTakesExactlyTheStepsOfTheRulesInTheirOrder) {
+  // Small numbers, wrapped values and the ends of the 16-bit range.
+  const std::vector<int> values{-32768, -25536, -12, -7, -4, -2, -1, 0,  1,   2,    3,     4,
+                                5,      6,      7,   8,  9,  10, 12, 20, 100, 1000, 25536, 32767};
+  for (const int a : values) {
+    for (const int b : values) {
+      EXPECT_EQ(asSearched<NarrowArithmetic>(a, b), byEachRule<NarrowArithmetic>(a, b))
+          << a << ", " << b;
+      EXPECT_EQ(asSearched<WideArithmetic>(a, b), byEachRule<WideArithmetic>(a, b))
+          << a << ", " << b;
+    }
+  }
+}
+
+TEST(PairSteps, StopsAtTheStepThatTheVisitorStopsAt) {
+  std::vector<StepKind> visited;
+  const bool stopped =
+      forEachAdmittedStep<NarrowArithmetic>(10, 2, [&](StepKind kind, std::int16_t) {
+        visited.push_back(kind);
+        return kind == StepKind::Difference;
+      });
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(visited, (std::vector{StepKind::Sum, StepKind::Product, StepKind::Difference}));
+}
 
 TEST(NarrowArithmetic, WrapsBeyondSixteenBits) {
   // (3 + 1) x 10 x 10 x 10 x 10 = 40000 is held as 40000 - 65536.
