@@ -32,12 +32,6 @@ std::string cursorPosition(int row, int column) {
 
 void TerminalRenderer::resize(TerminalSize size) {
   size_ = size;
-  // What the terminal keeps of cells it cannot show is its own affair.
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      if (row > size.rows || column > size.columns) shown(row, column).known = false;
-    }
-  }
   cursor_.reset();
 }
 

@@ -24,6 +24,8 @@ class TerminalRenderer {
  public:
   explicit TerminalRenderer(GlyphBytes glyphs) : glyphs_(std::move(glyphs)) {}
 
+  // What a terminal keeps of its content through a resize differs between terminals: after one,
+  // redraw.
   void resize(TerminalSize size);
   [[nodiscard]] TerminalSize size() const { return size_; }
 
