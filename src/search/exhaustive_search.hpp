@@ -130,23 +130,26 @@ class ExhaustiveSearch {
     });
   }
 
-  // The hit test and the closest value; the first of equal distances stays.
+  // The hit test and the closest value; the first of equal distances stays. A hit is the
+  // distance 0, always below the best distance (which is at least 1 while nothing hit), so
+  // the common step, which neither hits nor comes closer, takes a single branch.
   template <int Level>
   [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
     counter_.count();
     current_ = result;
-    if (result == target_) {
+    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
+    const Distance difference = Distance{result} - target_;
+    const Distance distance = difference < 0 ? -difference : difference;
+    if (distance >= bestDistance_) [[likely]] {
+      return false;
+    }
+    if (distance == 0) {
       state_.found = 1;
       printStep<Level>(kind, a, b, result);
       return true;
     }
-    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
-    const Distance difference = Distance{result} - target_;
-    const Distance distance = difference < 0 ? -difference : difference;
-    if (distance < bestDistance_) {
-      bestDistance_ = distance;
-      closest_ = result;
-    }
+    bestDistance_ = distance;
+    closest_ = result;
     return false;
   }
 

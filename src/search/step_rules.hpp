@@ -84,6 +84,22 @@ template <typename Value>
   return true;
 }
 
+// exactQuotient for a dividend above a positive divisor, with cheap tests first that spare
+// most divisions: a quotient between 1 and 2 is not whole, and every factor 2 of the divisor
+// must be one of the dividend's.
+template <typename Value>
+[[nodiscard]] constexpr bool exactQuotientOfLarger(Value dividend, Value divisor, Value& quotient) {
+  const auto unsignedDivisor = static_cast<std::uint32_t>(divisor);
+  const std::uint32_t lowestBit = unsignedDivisor & (0U - unsignedDivisor);
+  // One branch for the three tests: they are hard to predict.
+  const bool mayDivide = (divisor > 1) & (dividend - divisor >= divisor) &
+                         ((static_cast<std::uint32_t>(dividend) & (lowestBit - 1U)) == 0);
+  if (!mayDivide) return false;
+  if (dividend % divisor != 0) return false;
+  quotient = static_cast<Value>(dividend / divisor);
+  return true;
+}
+
 // Applies the admission test of Kind to the pair (a, b) and, when it passes, sets result.
 template <StepKind Kind, typename Arithmetic>
 [[nodiscard]] constexpr bool tryStep(typename Arithmetic::Value a, typename Arithmetic::Value b,
@@ -113,7 +129,8 @@ template <StepKind Kind, typename Arithmetic>
 // visit returns true; returns whether it did. The same rules as tryStep, arranged for the
 // search loop: of the two differences at most one is above 0, and of two different positive
 // numbers only the larger can be an exact multiple of the smaller, so the choice between the
-// forward and the reversed form is a selection instead of a branch that is hard to predict.
+// forward and the reversed form is a selection instead of a branch that is hard to predict;
+// equal positive numbers need no division at all.
 template <typename Arithmetic, typename Visit>
 [[nodiscard]] constexpr bool forEachAdmittedStep(typename Arithmetic::Value a,
                                                  typename Arithmetic::Value b, Visit&& visit) {
@@ -130,14 +147,20 @@ template <typename Arithmetic, typename Visit>
   if (difference > 0 && visit(differenceKind, difference)) return true;
 
   Value quotient = 0;
-  if (a > 0 && b > 0 && a != b) {
+  if (a > 0 && b > 0) {
+    if (a == b) {
+      // Each divides the other: both quotients are 1, unless the numbers are 1.
+      return a > 1 &&
+             (visit(StepKind::Quotient, Value{1}) || visit(StepKind::ReversedQuotient, Value{1}));
+    }
     const bool forwardDivision = a > b;
     const Value dividend = forwardDivision ? a : b;
     const Value divisor = forwardDivision ? b : a;
     const StepKind quotientKind = forwardDivision ? StepKind::Quotient : StepKind::ReversedQuotient;
-    return exactQuotient<Value>(dividend, divisor, quotient) && visit(quotientKind, quotient);
+    return exactQuotientOfLarger<Value>(dividend, divisor, quotient) &&
+           visit(quotientKind, quotient);
   }
-  // Equal numbers, where both quotients are admitted, or a wrapped value: the rules as they are.
+  // A wrapped value: the rules as they are.
   if (tryStep<StepKind::Quotient, Arithmetic>(a, b, quotient) &&
       visit(StepKind::Quotient, quotient)) {
     return true;
