@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Keys on a pipe, the screen as text: a puzzle solved from a script, and the end of the input
+# in the middle of a line.
+set -euo pipefail
+readonly PROGRAM=$1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-pipe.XXXXXX")
+readonly WORK
+trap 'rm -rf "$WORK"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# run NAME INPUT: the program with INPUT on standard input, output and errors kept as files.
+run() {
+  local status=0
+  printf '%b' "$2" | "$PROGRAM" > "$WORK/$1.out" 2> "$WORK/$1.err" || status=$?
+  echo "$status" > "$WORK/$1.status"
+  [[ $(wc -l < "$WORK/$1.out") -eq 25 ]] || fail "$1: not 25 lines: $(cat "$WORK/$1.out")"
+  ! grep -q ' $' "$WORK/$1.out" || fail "$1: trailing blanks"
+}
+
+# The elapsed time is the only part that changes from run to run.
+without_time() { sed -E 's/^( {34}T =)[ 0-9.%-]+ s$/\1 <time> s/' "$1"; }
+
+expect_same() {
+  diff -u <(printf '%s\n' "$3") <(without_time "$WORK/$1.out") > "$WORK/diff" ||
+    fail "$2:"$'\n'"$(cat "$WORK/diff")"
+}
+
+solved="
+ 1. BROJ  =     3
+ 2. BROJ  =     7
+ 3. BROJ  =     2
+ 4. BROJ  =     9
+ 5. BROJ  =     1
+ 6. BROJ  =     4
+
+ REZULTAT =   347
+
+
+ 3 * 9 = 27
+ 7 * 2 = 14
+ 14 - 1 = 13
+ 27 * 13 = 351
+ 351 - 4 = 347
+
+
+
+                                  T = <time> s
+
+                    ╔══════════════════════════════════════╗
+                    ║       Zemparoline, verzija 2.1       ║
+                    ║ Upiši šest brojeva i traženi rezultat║
+                    ╚══════════════════════════════════════╝"
+
+# Line feeds, or carriage returns and line feeds, end the lines; the wait for a key ends with the
+# input.
+for ending in '\n' '\r\n'; do
+  run solved "3${ending}7${ending}2${ending}9${ending}1${ending}4${ending}347${ending}"
+  [[ $(cat "$WORK/solved.status") == 0 ]] || fail "solved: status $(cat "$WORK/solved.status")"
+  [[ ! -s $WORK/solved.err ]] || fail "solved: errors: $(cat "$WORK/solved.err")"
+  expect_same solved "the solved puzzle with line ends $ending" "$solved"
+done
+
+# The input ends inside the third entry: status 1, a message, and the screen as it stood.
+run cut_short '3\n7\n2'
+[[ $(cat "$WORK/cut_short.status") == 1 ]] || fail "cut short: status $(cat "$WORK/cut_short.status")"
+[[ -s $WORK/cut_short.err ]] || fail "cut short: no message"
+[[ $(sed -n 2,4p "$WORK/cut_short.out") == " 1. BROJ  =     3
+ 2. BROJ  =     7
+ 3. BROJ  ?   2" ]] || fail "cut short: $(cat "$WORK/cut_short.out")"

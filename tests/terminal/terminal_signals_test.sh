@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Signals from outside: SIGTSTP hands the terminal back before the stop, SIGCONT takes it again
+# and redraws, SIGTERM restores it and ends the program by that signal.
+source "$(dirname "$0")/tmux_pane.sh" "$1"
+
+start_program 80 25
+wait_for_first_screen
+send_text 5
+wait_until "the typed digit" pane_is_row 2 " 1. BROJ  ?   5"
+first_screen=$(pane)
+
+kill -TSTP "$(program_pid)"
+wait_until "the stop" is_stopped
+expect_equal "$(cat "$WORK/modes-stopped")" "$(cat "$WORK/modes-before")" "terminal modes while stopped"
+
+# The shell's own output while stopped is drawn over once the program continues.
+touch "$WORK/continue"
+wait_until "the redrawn screen" pane_is "$first_screen"
+wait_until "the cursor back at the edit position" cursor_is "16 2"
+raw_again() { [[ $(stty -g -F "$(pane_tty)") != "$(cat "$WORK/modes-before")" ]]; }
+wait_until "raw mode again" raw_again
+send_keys BSpace
+send_text 7
+wait_until "editing after the stop" pane_is_row 2 " 1. BROJ  ?   7"
+
+kill -TERM "$(program_pid)"
+expect_status 143
+expect_modes_restored
+# The shell's job messages scroll the pane, so the screen is looked for in the history too.
+[[ $(pane_history) == *$'\n 1. BROJ  ?   7\n'* ]] || fail "the screen was not left on the terminal"

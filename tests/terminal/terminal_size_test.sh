@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A terminal smaller than 80 x 25 is refused before anything is drawn; a larger one gets the
+# screen in its top-left corner.
+source "$(dirname "$0")/tmux_pane.sh" "$1"
+
+for size in "80 24" "79 25"; do
+  read -r columns rows <<< "$size"
+  start_program "$columns" "$rows"
+  expect_status 1
+  expect_modes_restored
+  grep -qF "at least 80 x 25" "$WORK/stderr" || fail "$size: no size needed in: $(cat "$WORK/stderr")"
+  grep -qF "this one is $columns x $rows" "$WORK/stderr" ||
+    fail "$size: no size found in: $(cat "$WORK/stderr")"
+  expect_equal "$(pane | tr -d ' \n')" "" "$size: what was drawn"
+done
+
+start_program 100 30
+wait_for_first_screen
+expect_equal "$(pane_row 22)" "                    ╔══════════════════════════════════════╗" "the frame's top"
+expect_equal "$(pane | sed -n '26,$p' | tr -d ' \n')" "" "the rows under the screen"
