@@ -30,11 +30,10 @@
 namespace zemparoline::console {
 namespace {
 
-// Keypad transmit mode and application cursor keys, on for the run and off at the end.
+// Application cursor keys and keypad transmit mode, for the run.
 constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
-constexpr std::string_view kKeypadOff = "\x1b[?1l\x1b>";
-// Plain colours, keypad off, and the cursor at column 1 of a fresh line under the 25 rows: on
-// row 26, or on row 25 after a scroll when the terminal has only 25 rows. Nothing is erased.
+// Plain colours, both key modes off, and the cursor at column 1 of a fresh line under the 25
+// rows: row 26, or row 25 after a scroll where the terminal has only 25 rows. Nothing is erased.
 constexpr char kHandBack[] = "\x1b[0m\x1b[?1l\x1b>\x1b[25;1H\r\n";
 
 // The records the signal handlers use. They exist once per run, are set before any handler is
@@ -127,7 +126,7 @@ void writeAll(int fd, std::string_view bytes) {
     } else if (written < 0 && errno == EAGAIN) {
       pollfd ready{fd, POLLOUT, 0};
       ::poll(&ready, 1, -1);
-    } else if (written < 0 && errno != EINTR) {
+    } else if (written == 0 || errno != EINTR) {
       return;  // the terminal is gone; nothing is left to tell
     }
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Signals from outside: SIGTSTP hands the terminal back before the stop, SIGCONT takes it again
-# and redraws, SIGTERM restores it and ends the program by that signal.
+# and redraws; SIGTERM, SIGHUP and SIGQUIT restore it and end the program by that signal, and so
+# do crash signals.
 source "$(dirname "$0")/tmux_pane.sh" "$1"
 
 start_program 80 25
@@ -28,3 +29,20 @@ expect_status 143
 expect_modes_restored
 # The shell's job messages scroll the pane, so the screen is looked for in the history too.
 [[ $(pane_history) == *$'\n 1. BROJ  ?   7\n'* ]] || fail "the screen was not left on the terminal"
+
+# A crash ends where a sanitizer may report it first, so only a failure is expected.
+for signal in HUP:129 QUIT:131 SEGV:failure ABRT:failure; do
+  name=${signal%:*}
+  expected=${signal#*:}
+  start_program 80 25
+  wait_for_first_screen
+  kill "-$name" "$(program_pid)"
+  wait_until "the end by SIG$name" has_ended
+  status=$(cat "$WORK/status")
+  if [[ $expected == failure ]]; then
+    [[ $status != 0 ]] || fail "SIG$name: status 0"
+  else
+    expect_equal "$status" "$expected" "SIG$name: exit status"
+  fi
+  expect_modes_restored
+done

@@ -45,6 +45,7 @@ start_program() {
   rm -f "$WORK"/{modes-before,modes-after,modes-stopped,status,pid,stderr,continue}
   cat > "$WORK/run.sh" << EOF
 set -m
+ulimit -c 0
 stty -g > "$WORK/modes-before"
 sh -c 'echo \$\$ > "$WORK/pid"; exec "\$0"' "$PROGRAM" 2> "$WORK/stderr"
 status=\$?
