@@ -299,11 +299,11 @@ class PosixTerminal final : public Platform {
                                 std::string_view message) override {
     shown_ = finalScreen;
     if (outputIsTerminal_) {
-      draw();
+      leaveTerminal(frame());
     } else {
       writeAll(STDOUT_FILENO, screenDump(finalScreen));
+      leaveTerminal();
     }
-    leaveTerminal();
     if (!message.empty()) {
       std::string line(message);
       if (line.back() != '\n') line += '\n';
@@ -372,11 +372,17 @@ class PosixTerminal final : public Platform {
     dieOf(signalNumber);
   }
 
+  // The bytes that bring the terminal up to date. The first picture and every one after a
+  // resize or a stop start from a cleared terminal.
+  std::string frame() {
+    std::string bytes = redrawWhole_ ? renderer_.redraw(shown_) : renderer_.update(shown_);
+    redrawWhole_ = false;
+    return bytes;
+  }
+
   void draw() {
     if (!outputIsTerminal_) return;
-    // The first picture and every one after a resize or a stop start from a cleared terminal.
-    const std::string bytes = redrawWhole_ ? renderer_.redraw(shown_) : renderer_.update(shown_);
-    redrawWhole_ = false;
+    const std::string bytes = frame();
     if (!bytes.empty()) writeAll(STDOUT_FILENO, bytes);
   }
 
@@ -390,10 +396,11 @@ class PosixTerminal final : public Platform {
     inTerminal_ = true;
   }
 
-  void leaveTerminal() {
+  // The last picture, if any, goes out in the same write as the hand-back.
+  void leaveTerminal(std::string lastFrame = {}) {
     if (!inTerminal_) return;
     inTerminal_ = false;
-    if (outputIsTerminal_) writeAll(STDOUT_FILENO, kHandBack);
+    if (outputIsTerminal_) writeAll(STDOUT_FILENO, lastFrame.append(kHandBack));
     if (gSignals.modesChanged != 0) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSignals.savedModes);
     redrawWhole_ = true;
   }
