@@ -41,8 +41,10 @@ constexpr char kHandBack[] = "\x1b[0m\x1b[?1l\x1b>\x1b[25;1H\r\n";
 struct SignalRecords {
   int pipeWriteEnd = -1;
   termios savedModes{};
-  volatile sig_atomic_t modesChanged = 0;
+  volatile sig_atomic_t modesSaved = 0;
   volatile sig_atomic_t drawing = 0;
+  // Between taking the terminal and handing it back; only then is there anything to restore.
+  volatile sig_atomic_t inTerminal = 0;
 };
 SignalRecords gSignals;
 
@@ -61,11 +63,12 @@ void recordSignal(int signalNumber) {
 
 // Async-signal-safe: a saved termios and write() only.
 void restoreTerminalInHandler() {
+  if (gSignals.inTerminal == 0) return;
   if (gSignals.drawing != 0) {
     [[maybe_unused]] const ssize_t written =
         ::write(STDOUT_FILENO, kHandBack, sizeof kHandBack - 1);
   }
-  if (gSignals.modesChanged != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.savedModes);
+  if (gSignals.modesSaved != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.savedModes);
 }
 
 void onCrash(int signalNumber) {
@@ -241,12 +244,10 @@ class SignalPipe {
 class PosixTerminal final : public Platform {
  public:
   PosixTerminal(bool inputIsTerminal, bool outputIsTerminal, TerminalSize size)
-      : inputIsTerminal_(inputIsTerminal),
-        outputIsTerminal_(outputIsTerminal),
-        renderer_(glyphBytesOfLocale()) {
+      : outputIsTerminal_(outputIsTerminal), renderer_(glyphBytesOfLocale()) {
     renderer_.resize(size);
-    if (inputIsTerminal_ && ::tcgetattr(STDIN_FILENO, &gSignals.savedModes) == 0) {
-      gSignals.modesChanged = 1;
+    if (inputIsTerminal && ::tcgetattr(STDIN_FILENO, &gSignals.savedModes) == 0) {
+      gSignals.modesSaved = 1;
     }
     gSignals.drawing = outputIsTerminal_ ? 1 : 0;
     installHandlers();
@@ -387,31 +388,29 @@ class PosixTerminal final : public Platform {
   }
 
   void enterTerminal() {
-    if (gSignals.modesChanged != 0) {
+    gSignals.inTerminal = 1;
+    if (gSignals.modesSaved != 0) {
       const termios raw = rawModes(gSignals.savedModes);
       // TCSANOW: keys typed ahead stay in the queue and count.
       ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     if (outputIsTerminal_) writeAll(STDOUT_FILENO, kKeypadOn);
-    inTerminal_ = true;
   }
 
   // The last picture, if any, goes out in the same write as the hand-back.
   void leaveTerminal(std::string lastFrame = {}) {
-    if (!inTerminal_) return;
-    inTerminal_ = false;
+    if (gSignals.inTerminal == 0) return;
     if (outputIsTerminal_) writeAll(STDOUT_FILENO, lastFrame.append(kHandBack));
-    if (gSignals.modesChanged != 0) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSignals.savedModes);
+    if (gSignals.modesSaved != 0) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSignals.savedModes);
+    gSignals.inTerminal = 0;
     redrawWhole_ = true;
   }
 
-  const bool inputIsTerminal_;
   const bool outputIsTerminal_;
   SignalPipe signals_;
   TerminalRenderer renderer_;
   Screen shown_;
   bool redrawWhole_ = true;
-  bool inTerminal_ = false;
   bool inputEnded_ = false;
 };
 
