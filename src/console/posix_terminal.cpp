@@ -340,19 +340,19 @@ class PosixTerminal final : public Platform {
   }
 
   void handleSignals() {
-    const SignalSet pending = signals_.take();
-    for (const int ending : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
-      if (holds(pending, ending)) endBySignal(ending);
-    }
-    bool redrawNeeded = holds(pending, SIGWINCH) || holds(pending, SIGCONT);
-    if (holds(pending, SIGTSTP)) {
-      suspend();
-      redrawNeeded = true;
-      static_cast<void>(signals_.take());  // the SIGCONT of this very stop
+    bool redrawNeeded = false;
+    // Signals sent while the program was stopped arrive once it continues: take them too.
+    for (SignalSet pending = signals_.take(); pending != SignalSet{}; pending = signals_.take()) {
+      for (const int ending : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+        if (holds(pending, ending)) endBySignal(ending);
+      }
+      // Whoever had the terminal while the program was stopped may have changed its modes.
+      if (holds(pending, SIGCONT)) enterTerminal();
+      if (holds(pending, SIGTSTP)) suspend();
+      redrawNeeded = redrawNeeded || holds(pending, SIGWINCH) || holds(pending, SIGCONT) ||
+                     holds(pending, SIGTSTP);
     }
     if (redrawNeeded) {
-      // Whoever ran while the program was stopped may have changed the modes.
-      if (holds(pending, SIGCONT)) enterTerminal();
       renderer_.resize(terminalSize());
       redrawWhole_ = true;
       draw();

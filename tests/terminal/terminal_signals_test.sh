@@ -30,6 +30,16 @@ expect_modes_restored
 # The shell's job messages scroll the pane, so the screen is looked for in the history too.
 [[ $(pane_history) == *$'\n 1. BROJ  ?   7\n'* ]] || fail "the screen was not left on the terminal"
 
+# SIGTERM sent while the program is stopped takes effect once it continues.
+start_program 80 25
+wait_for_first_screen
+kill -TSTP "$(program_pid)"
+wait_until "the stop" is_stopped
+kill -TERM "$(program_pid)"
+touch "$WORK/continue"
+expect_status 143
+expect_modes_restored
+
 # A crash ends where a sanitizer may report it first, so only a failure is expected.
 for signal in HUP:129 QUIT:131 SEGV:failure ABRT:failure; do
   name=${signal%:*}
