@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <utility>
 
 #include "search/level_set.hpp"
 #include "search/step_rules.hpp"
@@ -186,8 +186,8 @@ class ExhaustiveSearch {
 
   State& state_;
   Sets& sets_;
-  Printer printer_;
-  Counter counter_;
+  [[no_unique_address]] Printer printer_;
+  [[no_unique_address]] Counter counter_;
   Distance target_ = 0;
   Value current_ = 0;
   Distance bestDistance_ = 0;
