@@ -44,3 +44,9 @@ expect_modes_restored
 expect_equal "$(pane_row 24)" "                    ╚══════════════════════════════════════╝" "the last row of the screen"
 expect_equal "$(pane_row 25)" "" "the shell's line"
 expect_equal "$(cursor)" "1 25" "the cursor handed back"
+
+# Keys typed before the program has taken the terminal count as typing.
+START_DELAY=1 start_program 80 25
+wait_until "the shell" has_pid
+send_text 7
+wait_until "the typed-ahead digit" pane_is_row 2 " 1. BROJ  ?   7"

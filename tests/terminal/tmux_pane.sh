@@ -37,7 +37,8 @@ fail() {
 # start_program COLUMNS ROWS [VARIABLE=VALUE...]: the program in a fresh pane of that size, in a
 # UTF-8 locale unless told otherwise. A job-control shell runs it, as a user's would: it records
 # the terminal's modes before and after, the exit status, and the modes while the program is
-# stopped; `fg` follows once the test creates $WORK/continue.
+# stopped; `fg` follows once the test creates $WORK/continue. START_DELAY seconds pass between
+# the shell's start and the program's.
 start_program() {
   local columns=$1 rows=$2
   shift 2
@@ -47,7 +48,7 @@ start_program() {
 set -m
 ulimit -c 0
 stty -g > "$WORK/modes-before"
-sh -c 'echo \$\$ > "$WORK/pid"; exec "\$0"' "$PROGRAM" 2> "$WORK/stderr"
+sh -c 'echo \$\$ > "$WORK/pid"; sleep ${START_DELAY:-0}; exec "\$0"' "$PROGRAM" 2> "$WORK/stderr"
 status=\$?
 while [ "\$status" -eq 148 ]; do
   stty -g > "$WORK/modes-stopped"
@@ -91,6 +92,7 @@ cursor() { tmux_ display -p -t "$PANE" '#{e|+:#{cursor_x},1} #{e|+:#{cursor_y},1
 cursor_is() { [[ $(cursor) == "$1" ]]; }
 pane_tty() { tmux_ display -p -t "$PANE" '#{pane_tty}'; }
 program_pid() { cat "$WORK/pid"; }
+has_pid() { [[ -s $WORK/pid ]]; }
 has_ended() { [[ -s $WORK/modes-after ]]; }
 is_stopped() { [[ -s $WORK/modes-stopped ]]; }
 send_text() { tmux_ send-keys -t "$PANE" -l "$1"; }
