@@ -14,6 +14,8 @@ readonly WORK
 readonly SOCKET="zemparoline-$(basename "$0" .sh)-$$"
 readonly PANE=zemparoline
 export LC_ALL=C.UTF-8
+# The tests may themselves run inside tmux; their server is a separate one.
+unset TMUX
 
 tmux_() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 cleanup() {
