@@ -27,14 +27,12 @@ send_text 3
 wait_until "the inserted digit" pane_is_row 9 " REZULTAT ?   347"
 send_keys Enter
 wait_until "the elapsed time" pane_row_matches 20 '^ {34}T = +[0-9]+\.[0-9]{2} s$'
-
-expected_steps=" 3 * 9 = 27
+expect_equal "$(pane_row 9)" " REZULTAT =   347" "the target"
+expect_equal "$(pane | sed -n 12,16p)" " 3 * 9 = 27
  7 * 2 = 14
  14 - 1 = 13
  27 * 13 = 351
- 351 - 4 = 347"
-expect_equal "$(pane | sed -n 12,16p)" "$expected_steps" "the chain"
-expect_equal "$(pane_row 9)" " REZULTAT =   347" "the target"
+ 351 - 4 = 347" "the chain"
 
 # Any key ends the wait for a key.
 send_keys Space

@@ -40,7 +40,8 @@ touch "$WORK/continue"
 expect_status 143
 expect_modes_restored
 
-# A crash ends where a sanitizer may report it first, so only a failure is expected.
+# SIGHUP and SIGQUIT end the program by that signal. A crash signal may reach a sanitizer's
+# handler after the terminal is restored, so of a crash only a failure is expected.
 for signal in HUP:129 QUIT:131 SEGV:failure ABRT:failure; do
   name=${signal%:*}
   expected=${signal#*:}
