@@ -11,13 +11,14 @@ fi
 readonly PROGRAM=$1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-pane.XXXXXX")
 readonly WORK
-readonly SOCKET="zemparoline-$(basename "$0" .sh)-$$"
+# The socket lives in the work folder, so that nothing of a test outlives it.
+readonly SOCKET=$WORK/tmux.socket
 readonly PANE=zemparoline
 export LC_ALL=C.UTF-8
 # The tests may themselves run inside tmux; their server is a separate one.
 unset TMUX
 
-tmux_() { tmux -L "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
+tmux_() { tmux -S "$SOCKET" -f "$WORK/tmux.conf" "$@"; }
 cleanup() {
   tmux_ kill-server > /dev/null 2>&1 || true
   rm -rf "$WORK"
