@@ -177,8 +177,16 @@ FixedDigits fixedDigitsOf(const ExactDecimal& value, std::size_t decimals) {
   return {withoutLeadingZeros(scaled.substr(0, integerLength)), scaled.substr(integerLength)};
 }
 
-std::string signText(bool negative) {
+std::string_view signText(bool negative) {
   return negative ? "-" : "";
+}
+
+// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
+std::string behindPercent(std::string_view first, std::string_view second) {
+  std::string text(1, '%');
+  text += first;
+  text += second;
+  return text;
 }
 
 std::string fixedForm(const ExactDecimal& value, const FixedDigits& digits, Field field) {
@@ -187,13 +195,13 @@ std::string fixedForm(const ExactDecimal& value, const FixedDigits& digits, Fiel
   std::string text;
   if (integerPart.size() + signWidth <= field.integerPositions) {
     if (integerPart.empty() && signWidth < field.integerPositions) {
-      integerPart = "0";
+      integerPart.assign(1, '0');
     }
     text.assign(field.integerPositions - integerPart.size() - signWidth, ' ');
     text += signText(value.negative);
     text += integerPart;
   } else {
-    text = "%" + signText(value.negative) + integerPart;
+    text = behindPercent(signText(value.negative), integerPart);
   }
   if (field.hasPoint) {
     text += '.';
@@ -211,7 +219,7 @@ std::string exponentialForm(const ExactDecimal& value, std::size_t significant) 
       static_cast<std::ptrdiff_t>(digits.size()) - 1 + rounded.exponent;
   digits.resize(significant, '0');
 
-  std::string text = signText(value.negative);
+  std::string text(signText(value.negative));
   text += digits.front();
   if (digits.size() > 1) {
     text += '.';
@@ -224,14 +232,14 @@ std::string exponentialForm(const ExactDecimal& value, std::size_t significant) 
     text += '0';
   }
   text += exponentDigits;
-  return "%" + text;
+  return behindPercent(text, {});
 }
 
 std::string nonFiniteForm(const ExactDecimal& value) {
   if (value.kind == ValueKind::NotANumber) {
     return "%NaN";
   }
-  return "%" + signText(value.negative) + "Inf";
+  return behindPercent(signText(value.negative), "Inf");
 }
 
 std::string formatField(const ExactDecimal& value, Field field) {

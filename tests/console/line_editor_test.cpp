@@ -112,7 +112,7 @@ TEST_F(LineEditorTest, EditingKeysChangeTheBuffer) {
        2},
       {"control characters are placed", {ctrl('A'), ctrl('D'), ctrl('Z')}, "\x01\x04\x1a", 3},
       {"codes above 127 are placed", {Key::character(186), Key::character(255)}, "\xba\xff", 2},
-      {"overwrite at 255 is allowed", {long255.c_str(), kHome, "y"}, "y" + long255.substr(1), 1},
+      {"overwrite at 255 is allowed", {long255.c_str(), kHome, "y"}, 'y' + long255.substr(1), 1},
   };
   for (const EditCase& c : cases) {
     const Typed typed = type(c.keys);

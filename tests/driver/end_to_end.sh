@@ -6,8 +6,8 @@ set -euo pipefail
 
 program=$1
 work=$(mktemp -d)
-socket="zemparoline-e2e-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+socket="$work/tmux.socket"
+trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # The screen of the puzzle below, trailing blanks dropped. Row 20 holds the elapsed time,
 # which depends on the machine, so only its form is checked.
@@ -89,7 +89,7 @@ through_pipe() {
 }
 
 pane_shows() {
-  tmux -L "$socket" capture-pane -p -t e2e >"$work/pane.txt" && grep -q -E "$1" "$work/pane.txt"
+  tmux -S "$socket" capture-pane -p -t e2e >"$work/pane.txt" && grep -q -E "$1" "$work/pane.txt"
 }
 
 status_written() {
@@ -103,7 +103,7 @@ on_terminal() {
   fi
   printf 'set -g status off\n' >"$work/tmux.conf"
   unset TMUX
-  tmux -L "$socket" -f "$work/tmux.conf" new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 \
+  tmux -S "$socket" -f "$work/tmux.conf" new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 \
     "sh -c '\"$program\"; echo \$? > \"$work/status\"; exec sleep 600'"
   # Keys typed before the program has its terminal in raw mode would be lost.
   if ! wait_for 20 pane_shows 'Zemparoline, verzija'; then
@@ -112,8 +112,8 @@ on_terminal() {
   fi
   local key
   for key in "${typed[@]}"; do
-    tmux -L "$socket" send-keys -t e2e -l "$key"
-    tmux -L "$socket" send-keys -t e2e Enter
+    tmux -S "$socket" send-keys -t e2e -l "$key"
+    tmux -S "$socket" send-keys -t e2e Enter
   done
   if ! wait_for 60 pane_shows '^ {34}T = '; then
     echo "terminal: no report; the pane shows:"
@@ -121,15 +121,15 @@ on_terminal() {
     return 1
   fi
   # The report is on screen while the program waits for a key.
-  tmux -L "$socket" capture-pane -p -t e2e >"$work/terminal.txt"
+  tmux -S "$socket" capture-pane -p -t e2e >"$work/terminal.txt"
   compare terminal "$work/terminal.txt"
   local cursor
-  cursor=$(tmux -L "$socket" display -p -t e2e '#{cursor_x} #{cursor_y}')
+  cursor=$(tmux -S "$socket" display -p -t e2e '#{cursor_x} #{cursor_y}')
   if [[ $cursor != "0 18" ]]; then
     echo "terminal: cursor at '$cursor' (column, row from 0), expected '0 18'"
     failures=$((failures + 1))
   fi
-  tmux -L "$socket" send-keys -t e2e -l x
+  tmux -S "$socket" send-keys -t e2e -l x
   if ! wait_for 30 status_written; then
     echo "terminal: the program did not end"
     return 1
