@@ -258,6 +258,11 @@ class PosixTerminal final : public Platform {
   ~PosixTerminal() override { leaveTerminal(); }
 
   InputStatus readInput(std::string& bytes, std::optional<MonotonicTime> deadline) override {
+    if (!typedAhead_.empty()) {
+      bytes += typedAhead_;
+      typedAhead_.clear();
+      return InputStatus::Bytes;
+    }
     for (;;) {
       handleSignals();
       if (inputEnded_) return InputStatus::EndOfInput;
@@ -321,6 +326,19 @@ class PosixTerminal final : public Platform {
     // Rounded up, so that the wait never ends before the deadline.
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return static_cast<int>(std::min<long long>(milliseconds, INT_MAX));
+  }
+
+  // Keys typed while the terminal was still in its own mode went through its translation of
+  // Enter into a line feed; taken now, they get Enter back, which the line input needs.
+  void takeTypedAhead() {
+    if ((gSignals.savedModes.c_iflag & ICRNL) == 0) return;
+    pollfd watched{STDIN_FILENO, POLLIN, 0};
+    std::string bytes;
+    while (::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
+      if (readAvailable(bytes) != InputStatus::Bytes) break;
+    }
+    std::replace(bytes.begin(), bytes.end(), '\n', '\r');
+    typedAhead_ += bytes;
   }
 
   std::optional<InputStatus> readAvailable(std::string& bytes) {
@@ -393,6 +411,7 @@ class PosixTerminal final : public Platform {
       const termios raw = rawModes(gSignals.savedModes);
       // TCSANOW: keys typed ahead stay in the queue and count.
       ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+      takeTypedAhead();
     }
     if (outputIsTerminal_) writeAll(STDOUT_FILENO, kKeypadOn);
   }
@@ -412,6 +431,7 @@ class PosixTerminal final : public Platform {
   Screen shown_;
   bool redrawWhole_ = true;
   bool inputEnded_ = false;
+  std::string typedAhead_;
 };
 
 }  // namespace

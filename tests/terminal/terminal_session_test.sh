@@ -47,4 +47,5 @@ expect_equal "$(cursor)" "1 25" "the cursor handed back"
 START_DELAY=1 start_program 80 25
 wait_until "the shell" has_pid
 send_text 7
-wait_until "the typed-ahead digit" pane_is_row 2 " 1. BROJ  ?   7"
+send_keys Enter
+wait_until "the typed-ahead entry" pane_is_row 2 " 1. BROJ  =     7"
