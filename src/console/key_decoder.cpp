@@ -457,7 +457,10 @@ std::optional<DecodedKey> decodeUtf8(std::string_view bytes, bool complete) {
     point = (point << 6) | (next & 0x3fU);
   }
   const std::optional<std::uint8_t> code = codeOfGlyph(static_cast<char32_t>(point));
-  return DecodedKey{code ? Key::character(*code) : noCodeKey(), form->length};
+  // The glyphs of codes below 32 would arrive as control keys: a pasted ♥ would break the
+  // program, a ♪ end the line. They are not characters that can be typed.
+  const bool typable = code && *code >= 0x20;
+  return DecodedKey{typable ? Key::character(*code) : noCodeKey(), form->length};
 }
 
 }  // namespace

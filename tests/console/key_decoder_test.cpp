@@ -139,7 +139,10 @@ TEST(KeyDecoderTest, EveryTerminalVariantGivesItsKey) {
 
 TEST(KeyDecoderTest, CharactersTheSetLacksGiveAKeyWithoutCode) {
   // The set shows the grave accent, left brace and tilde as letters, so those are lacking too.
-  for (const std::string bytes : {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc4\x8c", "`", "{", "~"}) {
+  // The glyphs of control codes (♥ 3, ◘ 8, ♪ 13, ← 27) must not act as Ctrl+C, Backspace,
+  // Enter or Esc.
+  for (const std::string bytes : {"\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc4\x8c", "`", "{", "~",
+                                  "\xe2\x99\xa5", "\xe2\x97\x98", "\xe2\x99\xaa", "\xe2\x86\x90"}) {
     EXPECT_EQ(describe(decodeAtOnce(bytes)), describe({kNone})) << bytes;
   }
 }
