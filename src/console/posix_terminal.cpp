@@ -35,6 +35,8 @@ constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
 // Plain colours, both key modes off, and the cursor at column 1 of a fresh line under the 25
 // rows: row 26, or row 25 after a scroll where the terminal has only 25 rows. Nothing is erased.
 constexpr char kHandBack[] = "\x1b[0m\x1b[?1l\x1b>\x1b[25;1H\r\n";
+constexpr std::string_view kScreenNotWritten =
+    "zemparoline: the final screen could not be written to standard output";
 
 // The records the signal handlers use. They exist once per run, are set before any handler is
 // installed and, in a handler, are only read.
@@ -106,8 +108,14 @@ void installHandlers() {
     setHandler(signalNumber, recordSignal, SA_RESTART);
   }
   for (std::size_t index = 0; index < kCrashSignals.size(); ++index) {
+    // An ignored one sent from outside would otherwise hand the terminal back while the
+    // program goes on.
+    if (isIgnored(kCrashSignals[index])) continue;
     setHandler(kCrashSignals[index], onCrash, SA_RESETHAND | SA_NODEFER, &gCrashPrevious[index]);
   }
+  // A reader that has gone away shows as a failed write, which the end can report, instead of
+  // a death that would leave the terminal raw.
+  setHandler(SIGPIPE, SIG_IGN, 0U);
 }
 
 // Dies of the signal as if no handler had been there, so the parent learns the real cause.
@@ -121,7 +129,8 @@ void installHandlers() {
   ::_exit(128 + signalNumber);
 }
 
-void writeAll(int fd, std::string_view bytes) {
+// False when the bytes could not all be written: the terminal or the reader is gone.
+bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
@@ -130,8 +139,19 @@ void writeAll(int fd, std::string_view bytes) {
       pollfd ready{fd, POLLOUT, 0};
       ::poll(&ready, 1, -1);
     } else if (written == 0 || errno != EINTR) {
-      return;  // the terminal is gone; nothing is left to tell
+      return false;
     }
+  }
+  return true;
+}
+
+// A program started with a standard stream closed would find its own files on those numbers
+// (the signal pipe as its input, say); /dev/null takes their place first.
+void keepStandardStreamsOpen() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != fd && opened >= 0) ::close(opened);
   }
 }
 
@@ -304,16 +324,21 @@ class PosixTerminal final : public Platform {
   [[noreturn]] void exitProgram(int status, const Screen& finalScreen,
                                 std::string_view message) override {
     shown_ = finalScreen;
+    std::string report(message);
     if (outputIsTerminal_) {
       leaveTerminal(frame());
     } else {
-      writeAll(STDOUT_FILENO, screenDump(finalScreen));
+      // The terminal first: writing the screen may fail, and must not leave it raw.
       leaveTerminal();
+      if (!writeAll(STDOUT_FILENO, screenDump(finalScreen))) {
+        if (!report.empty()) report += '\n';
+        report += kScreenNotWritten;
+        if (status == 0) status = 1;
+      }
     }
-    if (!message.empty()) {
-      std::string line(message);
-      if (line.back() != '\n') line += '\n';
-      writeAll(STDERR_FILENO, line);
+    if (!report.empty()) {
+      if (report.back() != '\n') report += '\n';
+      writeAll(STDERR_FILENO, report);
     }
     std::exit(status);
   }
@@ -441,6 +466,7 @@ bool standardInputIsTerminal() {
 }
 
 std::unique_ptr<Platform> openSystemPlatform() {
+  keepStandardStreamsOpen();
   const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   const TerminalSize size = outputIsTerminal ? terminalSize() : TerminalSize{};
   if (size.rows < kScreenRows || size.columns < kScreenColumns) {

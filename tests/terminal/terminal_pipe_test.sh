@@ -71,3 +71,19 @@ run cut_short '3\n7\n2'
 [[ $(sed -n 2,4p "$WORK/cut_short.out") == " 1. BROJ  =     3
  2. BROJ  =     7
  3. BROJ  ?   2" ]] || fail "cut short: $(cat "$WORK/cut_short.out")"
+
+# Started with standard input closed, the program sees no input at all, not a file of its own.
+status=0
+timeout 20 "$PROGRAM" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$?
+[[ $status == 1 ]] || fail "closed input: status $status"
+[[ $(wc -l < "$WORK/closed.out") -eq 25 ]] || fail "closed input: $(cat "$WORK/closed.out")"
+
+# A reader that has gone away (a pipe whose reading end is closed before the program starts):
+# the screen cannot be written, and the end says so instead of reporting success.
+status=0
+printf '3\n7\n2\n9\n1\n4\n347\n' |
+  perl -e 'pipe(my $reader, my $writer) or die; close $reader;
+           open(STDOUT, ">&", $writer) or die; exec @ARGV or die' "$PROGRAM" \
+    2> "$WORK/gone.err" || status=$?
+[[ $status == 1 ]] || fail "reader gone: status $status"
+grep -q "could not be written" "$WORK/gone.err" || fail "reader gone: $(cat "$WORK/gone.err")"

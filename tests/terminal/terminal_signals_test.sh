@@ -57,3 +57,35 @@ for signal in HUP:129 QUIT:131 SEGV:failure ABRT:failure; do
   fi
   expect_modes_restored
 done
+
+# Standard output a pipe whose reader has gone, standard input the terminal: the final screen
+# cannot be written, and the terminal is handed back all the same.
+cat > "$WORK/reader-gone" << 'END'
+exec perl -e 'pipe(my $reader, my $writer) or die; close $reader;
+              open(STDOUT, ">&", $writer) or die; exec @ARGV or die' "$@"
+END
+LAUNCHER="sh $WORK/reader-gone" start_program 80 25
+wait_until "the shell" has_pid
+for entry in 3 7 2 9 1 4 347; do
+  send_text "$entry"
+  send_keys Enter
+done
+send_keys Space
+expect_status 1
+expect_modes_restored
+grep -q "could not be written" "$WORK/stderr" || fail "no message: $(cat "$WORK/stderr")"
+
+# A crash signal that the parent left ignored stays ignored: the program keeps the terminal.
+cat > "$WORK/ignore-fpe" << 'END'
+trap '' FPE
+exec "$@"
+END
+LAUNCHER="sh $WORK/ignore-fpe" start_program 80 25
+wait_for_first_screen
+kill -FPE "$(program_pid)"
+send_text 5
+wait_until "the typed digit" pane_is_row 2 " 1. BROJ  ?   5"
+raw_again || fail "the terminal was handed back while the program goes on"
+kill -TERM "$(program_pid)"
+expect_status 143
+expect_modes_restored

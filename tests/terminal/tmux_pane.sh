@@ -41,7 +41,8 @@ fail() {
 # UTF-8 locale unless told otherwise. A job-control shell runs it, as a user's would: it records
 # the terminal's modes before and after, the exit status, and the modes while the program is
 # stopped; `fg` follows once the test creates $WORK/continue. START_DELAY seconds pass between
-# the shell's start and the program's.
+# the shell's start and the program's; LAUNCHER, a command that execs its arguments, may stand
+# in front of the program.
 start_program() {
   local columns=$1 rows=$2
   shift 2
@@ -51,7 +52,7 @@ start_program() {
 set -m
 ulimit -c 0
 stty -g > "$WORK/modes-before"
-sh -c 'echo \$\$ > "$WORK/pid"; sleep ${START_DELAY:-0}; exec "\$0"' "$PROGRAM" 2> "$WORK/stderr"
+sh -c 'echo \$\$ > "$WORK/pid"; sleep ${START_DELAY:-0}; exec ${LAUNCHER:-} "\$0"' "$PROGRAM" 2> "$WORK/stderr"
 status=\$?
 while [ "\$status" -eq 148 ]; do
   stty -g > "$WORK/modes-stopped"
