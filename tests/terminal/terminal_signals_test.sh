@@ -80,7 +80,8 @@ cat > "$WORK/ignore-fpe" << 'END'
 trap '' FPE
 exec "$@"
 END
-LAUNCHER="sh $WORK/ignore-fpe" start_program 80 25
+# The sanitizer build would otherwise take SIGFPE for itself.
+LAUNCHER="sh $WORK/ignore-fpe" start_program 80 25 ASAN_OPTIONS=handle_sigfpe=0
 wait_for_first_screen
 kill -FPE "$(program_pid)"
 send_text 5
