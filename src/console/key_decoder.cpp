@@ -94,73 +94,73 @@ enum class Introducer : std::uint8_t {
 
 // One way a terminal sends a key: the introducer, the final byte and, for the "~" forms, the
 // number before it. A modifier parameter (1 + Shift + 2 Alt + 4 Ctrl) may come with any of them.
+// The comment names the terminals that send it.
 struct KeyVariant {
   Introducer introducer;
   char final;
   int number;
   BaseKey key;
   Modifiers implied;
-  std::string_view terminals;
 };
 
 constexpr KeyVariant kKeyVariants[] = {
-    {Introducer::Csi, 'A', 0, BaseKey::Up, kNoModifier, "ANSI: tmux, xterm, VT220, Linux, PuTTY"},
-    {Introducer::Csi, 'B', 0, BaseKey::Down, kNoModifier, "ANSI"},
-    {Introducer::Csi, 'C', 0, BaseKey::Right, kNoModifier, "ANSI"},
-    {Introducer::Csi, 'D', 0, BaseKey::Left, kNoModifier, "ANSI"},
+    {Introducer::Csi, 'A', 0, BaseKey::Up, kNoModifier},  // ANSI: tmux, xterm, VT220, Linux, PuTTY
+    {Introducer::Csi, 'B', 0, BaseKey::Down, kNoModifier},   // ANSI
+    {Introducer::Csi, 'C', 0, BaseKey::Right, kNoModifier},  // ANSI
+    {Introducer::Csi, 'D', 0, BaseKey::Left, kNoModifier},   // ANSI
     // Application cursor keys. PuTTY sends Ctrl+arrows this way too; they read as arrows.
-    {Introducer::Ss3, 'A', 0, BaseKey::Up, kNoModifier, "application cursor keys: tmux, xterm"},
-    {Introducer::Ss3, 'B', 0, BaseKey::Down, kNoModifier, "application cursor keys"},
-    {Introducer::Ss3, 'C', 0, BaseKey::Right, kNoModifier, "application cursor keys"},
-    {Introducer::Ss3, 'D', 0, BaseKey::Left, kNoModifier, "application cursor keys"},
-    {Introducer::Csi, 'a', 0, BaseKey::Up, kShift, "rxvt Shift+arrows"},
-    {Introducer::Csi, 'b', 0, BaseKey::Down, kShift, "rxvt"},
-    {Introducer::Csi, 'c', 0, BaseKey::Right, kShift, "rxvt"},
-    {Introducer::Csi, 'd', 0, BaseKey::Left, kShift, "rxvt"},
-    {Introducer::Ss3, 'a', 0, BaseKey::Up, kCtrl, "rxvt Ctrl+arrows"},
-    {Introducer::Ss3, 'b', 0, BaseKey::Down, kCtrl, "rxvt"},
-    {Introducer::Ss3, 'c', 0, BaseKey::Right, kCtrl, "rxvt"},
-    {Introducer::Ss3, 'd', 0, BaseKey::Left, kCtrl, "rxvt"},
-    {Introducer::Csi, 'H', 0, BaseKey::Home, kNoModifier, "xterm"},
-    {Introducer::Csi, 'F', 0, BaseKey::End, kNoModifier, "xterm"},
-    {Introducer::Ss3, 'H', 0, BaseKey::Home, kNoModifier, "xterm application mode"},
-    {Introducer::Ss3, 'F', 0, BaseKey::End, kNoModifier, "xterm application mode"},
-    {Introducer::Csi, 'E', 0, BaseKey::Centre, kNoModifier, "xterm keypad 5"},
-    {Introducer::Ss3, 'E', 0, BaseKey::Centre, kNoModifier, "xterm keypad 5"},
-    {Introducer::Csi, 'Z', 0, BaseKey::BackTab, kNoModifier, "tmux, xterm"},
-    {Introducer::Csi, '~', 1, BaseKey::Home, kNoModifier, "tmux, VT220, Linux, PuTTY"},
-    {Introducer::Csi, '~', 2, BaseKey::Insert, kNoModifier, "all"},
-    {Introducer::Csi, '~', 3, BaseKey::Delete, kNoModifier, "all"},
-    {Introducer::Csi, '~', 4, BaseKey::End, kNoModifier, "tmux, VT220, Linux, PuTTY"},
-    {Introducer::Csi, '~', 5, BaseKey::PageUp, kNoModifier, "all"},
-    {Introducer::Csi, '~', 6, BaseKey::PageDown, kNoModifier, "all"},
-    {Introducer::Csi, '~', 7, BaseKey::Home, kNoModifier, "rxvt"},
-    {Introducer::Csi, '~', 8, BaseKey::End, kNoModifier, "rxvt"},
-    {Introducer::Ss3, 'P', 0, BaseKey::F1, kNoModifier, "tmux, xterm, VT220"},
-    {Introducer::Ss3, 'Q', 0, BaseKey::F2, kNoModifier, "tmux, xterm, VT220"},
-    {Introducer::Ss3, 'R', 0, BaseKey::F3, kNoModifier, "tmux, xterm, VT220"},
-    {Introducer::Ss3, 'S', 0, BaseKey::F4, kNoModifier, "tmux, xterm, VT220"},
-    {Introducer::Csi, 'P', 0, BaseKey::F1, kNoModifier, "xterm with a modifier"},
-    {Introducer::Csi, 'Q', 0, BaseKey::F2, kNoModifier, "xterm with a modifier"},
-    {Introducer::Csi, 'R', 0, BaseKey::F3, kNoModifier, "xterm with a modifier"},
-    {Introducer::Csi, 'S', 0, BaseKey::F4, kNoModifier, "xterm with a modifier"},
-    {Introducer::Csi, '~', 11, BaseKey::F1, kNoModifier, "rxvt, PuTTY, older xterm"},
-    {Introducer::Csi, '~', 12, BaseKey::F2, kNoModifier, "rxvt, PuTTY, older xterm"},
-    {Introducer::Csi, '~', 13, BaseKey::F3, kNoModifier, "rxvt, PuTTY, older xterm"},
-    {Introducer::Csi, '~', 14, BaseKey::F4, kNoModifier, "rxvt, PuTTY, older xterm"},
-    {Introducer::Csi, '~', 15, BaseKey::F5, kNoModifier, "tmux, xterm, rxvt, PuTTY"},
-    {Introducer::Csi, '~', 17, BaseKey::F6, kNoModifier, "all"},
-    {Introducer::Csi, '~', 18, BaseKey::F7, kNoModifier, "all"},
-    {Introducer::Csi, '~', 19, BaseKey::F8, kNoModifier, "all"},
-    {Introducer::Csi, '~', 20, BaseKey::F9, kNoModifier, "all"},
-    {Introducer::Csi, '~', 21, BaseKey::F10, kNoModifier, "all"},
-    {Introducer::Csi, '~', 23, BaseKey::F11, kNoModifier, "all"},
-    {Introducer::Csi, '~', 24, BaseKey::F12, kNoModifier, "all"},
-    {Introducer::LinuxConsole, 'A', 0, BaseKey::F1, kNoModifier, "Linux console"},
-    {Introducer::LinuxConsole, 'B', 0, BaseKey::F2, kNoModifier, "Linux console"},
-    {Introducer::LinuxConsole, 'C', 0, BaseKey::F3, kNoModifier, "Linux console"},
-    {Introducer::LinuxConsole, 'D', 0, BaseKey::F4, kNoModifier, "Linux console"},
-    {Introducer::LinuxConsole, 'E', 0, BaseKey::F5, kNoModifier, "Linux console"},
+    {Introducer::Ss3, 'A', 0, BaseKey::Up, kNoModifier},     // application cursor keys: tmux, xterm
+    {Introducer::Ss3, 'B', 0, BaseKey::Down, kNoModifier},   // application cursor keys
+    {Introducer::Ss3, 'C', 0, BaseKey::Right, kNoModifier},  // application cursor keys
+    {Introducer::Ss3, 'D', 0, BaseKey::Left, kNoModifier},   // application cursor keys
+    {Introducer::Csi, 'a', 0, BaseKey::Up, kShift},          // rxvt Shift+arrows
+    {Introducer::Csi, 'b', 0, BaseKey::Down, kShift},        // rxvt
+    {Introducer::Csi, 'c', 0, BaseKey::Right, kShift},       // rxvt
+    {Introducer::Csi, 'd', 0, BaseKey::Left, kShift},        // rxvt
+    {Introducer::Ss3, 'a', 0, BaseKey::Up, kCtrl},           // rxvt Ctrl+arrows
+    {Introducer::Ss3, 'b', 0, BaseKey::Down, kCtrl},         // rxvt
+    {Introducer::Ss3, 'c', 0, BaseKey::Right, kCtrl},        // rxvt
+    {Introducer::Ss3, 'd', 0, BaseKey::Left, kCtrl},         // rxvt
+    {Introducer::Csi, 'H', 0, BaseKey::Home, kNoModifier},   // xterm
+    {Introducer::Csi, 'F', 0, BaseKey::End, kNoModifier},    // xterm
+    {Introducer::Ss3, 'H', 0, BaseKey::Home, kNoModifier},   // xterm application mode
+    {Introducer::Ss3, 'F', 0, BaseKey::End, kNoModifier},    // xterm application mode
+    {Introducer::Csi, 'E', 0, BaseKey::Centre, kNoModifier},       // xterm keypad 5
+    {Introducer::Ss3, 'E', 0, BaseKey::Centre, kNoModifier},       // xterm keypad 5
+    {Introducer::Csi, 'Z', 0, BaseKey::BackTab, kNoModifier},      // tmux, xterm
+    {Introducer::Csi, '~', 1, BaseKey::Home, kNoModifier},         // tmux, VT220, Linux, PuTTY
+    {Introducer::Csi, '~', 2, BaseKey::Insert, kNoModifier},       // all
+    {Introducer::Csi, '~', 3, BaseKey::Delete, kNoModifier},       // all
+    {Introducer::Csi, '~', 4, BaseKey::End, kNoModifier},          // tmux, VT220, Linux, PuTTY
+    {Introducer::Csi, '~', 5, BaseKey::PageUp, kNoModifier},       // all
+    {Introducer::Csi, '~', 6, BaseKey::PageDown, kNoModifier},     // all
+    {Introducer::Csi, '~', 7, BaseKey::Home, kNoModifier},         // rxvt
+    {Introducer::Csi, '~', 8, BaseKey::End, kNoModifier},          // rxvt
+    {Introducer::Ss3, 'P', 0, BaseKey::F1, kNoModifier},           // tmux, xterm, VT220
+    {Introducer::Ss3, 'Q', 0, BaseKey::F2, kNoModifier},           // tmux, xterm, VT220
+    {Introducer::Ss3, 'R', 0, BaseKey::F3, kNoModifier},           // tmux, xterm, VT220
+    {Introducer::Ss3, 'S', 0, BaseKey::F4, kNoModifier},           // tmux, xterm, VT220
+    {Introducer::Csi, 'P', 0, BaseKey::F1, kNoModifier},           // xterm with a modifier
+    {Introducer::Csi, 'Q', 0, BaseKey::F2, kNoModifier},           // xterm with a modifier
+    {Introducer::Csi, 'R', 0, BaseKey::F3, kNoModifier},           // xterm with a modifier
+    {Introducer::Csi, 'S', 0, BaseKey::F4, kNoModifier},           // xterm with a modifier
+    {Introducer::Csi, '~', 11, BaseKey::F1, kNoModifier},          // rxvt, PuTTY, older xterm
+    {Introducer::Csi, '~', 12, BaseKey::F2, kNoModifier},          // rxvt, PuTTY, older xterm
+    {Introducer::Csi, '~', 13, BaseKey::F3, kNoModifier},          // rxvt, PuTTY, older xterm
+    {Introducer::Csi, '~', 14, BaseKey::F4, kNoModifier},          // rxvt, PuTTY, older xterm
+    {Introducer::Csi, '~', 15, BaseKey::F5, kNoModifier},          // tmux, xterm, rxvt, PuTTY
+    {Introducer::Csi, '~', 17, BaseKey::F6, kNoModifier},          // all
+    {Introducer::Csi, '~', 18, BaseKey::F7, kNoModifier},          // all
+    {Introducer::Csi, '~', 19, BaseKey::F8, kNoModifier},          // all
+    {Introducer::Csi, '~', 20, BaseKey::F9, kNoModifier},          // all
+    {Introducer::Csi, '~', 21, BaseKey::F10, kNoModifier},         // all
+    {Introducer::Csi, '~', 23, BaseKey::F11, kNoModifier},         // all
+    {Introducer::Csi, '~', 24, BaseKey::F12, kNoModifier},         // all
+    {Introducer::LinuxConsole, 'A', 0, BaseKey::F1, kNoModifier},  // Linux console
+    {Introducer::LinuxConsole, 'B', 0, BaseKey::F2, kNoModifier},  // Linux console
+    {Introducer::LinuxConsole, 'C', 0, BaseKey::F3, kNoModifier},  // Linux console
+    {Introducer::LinuxConsole, 'D', 0, BaseKey::F4, kNoModifier},  // Linux console
+    {Introducer::LinuxConsole, 'E', 0, BaseKey::F5, kNoModifier},  // Linux console
 };
 
 // rxvt marks Ctrl and Shift on the "~" forms by the final byte instead of a parameter.

@@ -1,6 +1,7 @@
 #include "console/keyboard.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace zemparoline::console {
 namespace {

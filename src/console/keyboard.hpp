@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -29,8 +28,6 @@ class Keyboard {
   void waitForNewKey(std::optional<MonotonicTime> deadline);
   // Drops every key that arrives until the deadline, and those already waiting.
   void discardUntil(MonotonicTime deadline);
-
-  [[nodiscard]] std::size_t waiting() const { return queue_.size(); }
 
  private:
   // One read of the platform, waiting at most until the deadline or until the bytes of an

@@ -47,7 +47,6 @@ class Screen {
   [[nodiscard]] int nextCharacterRow() const;
   // Characters that still fit on the cursor's row; 0 while a wrap is pending.
   [[nodiscard]] int roomOnRow() const;
-  [[nodiscard]] Colour colour() const { return colour_; }
   [[nodiscard]] const Cell& cell(int row, int column) const;
 
  private:

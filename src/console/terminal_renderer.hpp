@@ -27,7 +27,6 @@ class TerminalRenderer {
   // What a terminal keeps of its content through a resize differs between terminals: after one,
   // redraw.
   void resize(TerminalSize size);
-  [[nodiscard]] TerminalSize size() const { return size_; }
 
   // What changed since the last update or redraw.
   [[nodiscard]] std::string update(const Screen& screen);
