@@ -10,7 +10,7 @@ inline constexpr int kScreenColumns = 80;
 // Rows 1 to 24 scroll; row 25 stays put.
 inline constexpr int kWindowRows = 24;
 
-// A colour attribute: background in the high nibble, foreground in the low one.
+// A colour attribute. Foreground and background, 0 to 15 each.
 struct Colour {
   std::uint8_t foreground = 7;
   std::uint8_t background = 0;
