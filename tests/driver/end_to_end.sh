@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# The built program on a real terminal (an 80x25 tmux pane) and through a pipe: one puzzle
+# The built program through a pipe and on a real terminal (an 80x25 tmux pane): one puzzle
 # typed, the final screen read back and compared row by row.
-# Usage: end_to_end.sh PROGRAM. Exits 77 (skipped) when tmux is not installed.
+# Usage: end_to_end.sh PROGRAM. Exits 77 (skipped) when tmux is not installed, once the pipe
+# run has passed.
 set -euo pipefail
 
 program=$1
-work=$(mktemp -d)
-socket="$work/tmux.socket"
-trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # The screen of the puzzle below, trailing blanks dropped. Row 20 holds the elapsed time,
 # which depends on the machine, so only its form is checked.
@@ -50,7 +48,7 @@ failures=0
 compare() {
   local name=$1 file=$2 row=0 line
   local -a actual=()
-  mapfile -t actual <"$file"
+  mapfile -t actual < "$file"
   if ((${#actual[@]} != 25)); then
     echo "$name: ${#actual[@]} rows instead of 25"
     failures=$((failures + 1))
@@ -67,82 +65,45 @@ compare() {
   done
 }
 
-# wait_for SECONDS COMMAND...: polls the command until it succeeds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    ((tries > 0)) || return 1
-    sleep 0.1
-  done
-}
-
+# Runs before tmux_pane.sh is sourced, which skips the whole test when tmux is missing.
 through_pipe() {
-  local status=0
-  printf '%s\n' "${typed[@]}" | LANG=C.UTF-8 "$program" >"$work/pipe.txt" || status=$?
+  local screen status=0
+  screen=$(mktemp)
+  printf '%s\n' "${typed[@]}" | LANG=C.UTF-8 "$program" > "$screen" || status=$?
   if ((status != 0)); then
     echo "pipe: exit status $status"
     failures=$((failures + 1))
   fi
-  compare pipe "$work/pipe.txt"
-}
-
-pane_shows() {
-  tmux -S "$socket" capture-pane -p -t e2e >"$work/pane.txt" && grep -q -E "$1" "$work/pane.txt"
-}
-
-status_written() {
-  [[ -s $work/status ]]
-}
-
-on_terminal() {
-  if ! command -v tmux >/dev/null; then
-    echo "tmux is not installed; the terminal run is skipped"
-    return 77
-  fi
-  printf 'set -g status off\n' >"$work/tmux.conf"
-  unset TMUX
-  tmux -S "$socket" -f "$work/tmux.conf" new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 \
-    "sh -c '\"$program\"; echo \$? > \"$work/status\"; exec sleep 600'"
-  # Keys typed before the program has its terminal in raw mode would be lost.
-  if ! wait_for 20 pane_shows 'Zemparoline, verzija'; then
-    echo "terminal: the title panel never appeared"
-    return 1
-  fi
-  local key
-  for key in "${typed[@]}"; do
-    tmux -S "$socket" send-keys -t e2e -l "$key"
-    tmux -S "$socket" send-keys -t e2e Enter
-  done
-  if ! wait_for 60 pane_shows '^ {34}T = '; then
-    echo "terminal: no report; the pane shows:"
-    cat "$work/pane.txt"
-    return 1
-  fi
-  # The report is on screen while the program waits for a key.
-  tmux -S "$socket" capture-pane -p -t e2e >"$work/terminal.txt"
-  compare terminal "$work/terminal.txt"
-  local cursor
-  cursor=$(tmux -S "$socket" display -p -t e2e '#{cursor_x} #{cursor_y}')
-  if [[ $cursor != "0 18" ]]; then
-    echo "terminal: cursor at '$cursor' (column, row from 0), expected '0 18'"
-    failures=$((failures + 1))
-  fi
-  tmux -S "$socket" send-keys -t e2e -l x
-  if ! wait_for 30 status_written; then
-    echo "terminal: the program did not end"
-    return 1
-  fi
-  if [[ $(cat "$work/status") != 0 ]]; then
-    echo "terminal: exit status $(cat "$work/status")"
-    failures=$((failures + 1))
-  fi
+  compare pipe "$screen"
+  rm -f "$screen"
 }
 
 through_pipe
-terminal_status=0
-on_terminal || terminal_status=$?
+# Without tmux, a failed pipe run fails the test instead of being reported as skipped.
+if ((failures > 0)) && ! command -v tmux > /dev/null 2>&1; then exit 1; fi
+
+source "$(dirname "$0")/../terminal/tmux_pane.sh" "$program"
+
+report_shown() { grep -q -E '^ {34}T = ' <<< "$(pane)"; }
+
+on_terminal() {
+  start_program 80 25
+  # Keys typed before the program reads its first entry would be lost.
+  wait_for_first_screen
+  local key
+  for key in "${typed[@]}"; do
+    send_text "$key"
+    send_keys Enter
+  done
+  wait_until "the report" report_shown
+  # The report is complete once the cursor waits at column 1 of row 19 for a key.
+  wait_until "the cursor at column 1 of row 19" cursor_is "1 19"
+  pane > "$WORK/terminal.txt"
+  compare terminal "$WORK/terminal.txt"
+  send_text x
+  expect_status 0
+}
+
+on_terminal
 if ((failures > 0)); then exit 1; fi
-if ((terminal_status != 0)); then exit "$terminal_status"; fi
 echo "both runs show the expected screen"
