@@ -36,8 +36,10 @@ enum class BaseKey : std::uint8_t {
   F9,
   F10,
   F11,
-  F12,
+  F12,  // the last
 };
+
+constexpr std::size_t kBaseKeyCount = static_cast<std::size_t>(BaseKey::F12) + 1;
 
 struct Modifiers {
   bool shift = false;
@@ -58,33 +60,42 @@ struct ScanCodes {
   std::uint8_t alt;
 };
 
-// Indexed by BaseKey.
-constexpr std::array<ScanCodes, 24> kScanCodes = {{
-    {72, 72, 141, 152},    // Up
-    {80, 80, 145, 160},    // Down
-    {77, 77, 116, 157},    // Right
-    {75, 75, 115, 155},    // Left
-    {71, 71, 119, 151},    // Home
-    {79, 79, 117, 159},    // End
-    {82, 82, 146, 162},    // Insert
-    {83, 83, 147, 163},    // Delete
-    {73, 73, 132, 153},    // PageUp
-    {81, 81, 118, 161},    // PageDown
-    {76, 76, 143, 0},      // Centre (keypad 5)
-    {15, 15, 148, 165},    // BackTab (Shift+Tab)
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-}};
+constexpr std::uint8_t codeOf(ScanCode scanCode) {
+  return static_cast<std::uint8_t>(scanCode);
+}
+
+// Indexed by BaseKey, whose name ends each row. The codes that ScanCode has no name for stand
+// as numbers.
+constexpr auto kScanCodes = [] {
+  using enum ScanCode;
+  return std::to_array<ScanCodes>({
+      {codeOf(Up), codeOf(Up), codeOf(CtrlUp), 152},                    // Up
+      {codeOf(Down), codeOf(Down), codeOf(CtrlDown), 160},              // Down
+      {codeOf(Right), codeOf(Right), codeOf(CtrlRight), 157},           // Right
+      {codeOf(Left), codeOf(Left), codeOf(CtrlLeft), 155},              // Left
+      {codeOf(Home), codeOf(Home), codeOf(CtrlHome), 151},              // Home
+      {codeOf(End), codeOf(End), codeOf(CtrlEnd), 159},                 // End
+      {codeOf(Insert), codeOf(Insert), 146, 162},                       // Insert
+      {codeOf(Delete), codeOf(Delete), 147, 163},                       // Delete
+      {codeOf(PageUp), codeOf(PageUp), codeOf(CtrlPageUp), 153},        // PageUp
+      {codeOf(PageDown), codeOf(PageDown), codeOf(CtrlPageDown), 161},  // PageDown
+      {codeOf(Centre), codeOf(Centre), 143, 0},                         // Centre (keypad 5)
+      {codeOf(ShiftTab), codeOf(ShiftTab), 148, 165},                   // BackTab (Shift+Tab)
+      {codeOf(F1), 84, 94, 104},                                        // F1
+      {codeOf(F2), 85, 95, 105},                                        // F2
+      {codeOf(F3), 86, 96, 106},                                        // F3
+      {codeOf(F4), 87, 97, 107},                                        // F4
+      {codeOf(F5), 88, 98, 108},                                        // F5
+      {codeOf(F6), 89, 99, 109},                                        // F6
+      {codeOf(F7), 90, 100, 110},                                       // F7
+      {codeOf(F8), 91, 101, 111},                                       // F8
+      {codeOf(F9), 92, 102, 112},                                       // F9
+      {codeOf(F10), 93, 103, 113},                                      // F10
+      {codeOf(F11), 135, 137, 139},                                     // F11
+      {codeOf(F12), 136, 138, 140},                                     // F12
+  });
+}();
+static_assert(kScanCodes.size() == kBaseKeyCount, "one row for each BaseKey");
 
 enum class Introducer : std::uint8_t {
   Csi,           // ESC [
