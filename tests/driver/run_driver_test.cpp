@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -30,6 +31,51 @@ std::array<std::string, 4> titlePanelRows() {
       margin + "║ Upiši šest brojeva i traženi rezultat║", margin + "╚" + repeated("═", 38) + "╝"};
 }
 
+// An accepted entry as it stays on its row: the label, then the value right-aligned in five
+// columns.
+std::string entryRow(std::string_view label, int value) {
+  const std::string digits = std::to_string(value);
+  return std::string(label) + std::string(5 - digits.size(), ' ') + digits;
+}
+
+std::string numberLabel(int position) {
+  return " " + std::to_string(position) + ". BROJ  = ";
+}
+
+constexpr std::string_view kTargetLabel = " REZULTAT = ";
+
+// The 25 rows at the end of a whole run, numbered from 1, trailing blanks dropped: the six
+// numbers on rows 2 to 7, the target on row 9 and the title panel on rows 22 to 25; every
+// other row is blank until a test fills it in.
+class ExpectedScreen {
+ public:
+  ExpectedScreen(const std::array<int, 6>& numbers, int target) {
+    for (int position = 1; position <= 6; ++position) {
+      at(position + 1) = entryRow(numberLabel(position), numbers.at(index(position)));
+    }
+    at(9) = entryRow(kTargetLabel, target);
+    int number = 22;
+    for (const std::string& text : titlePanelRows()) at(number++) = text;
+  }
+
+  // The same screen with `texts` on the rows from `first` on.
+  [[nodiscard]] ExpectedScreen withRows(int first,
+                                        std::initializer_list<std::string_view> texts) const {
+    ExpectedScreen filled = *this;
+    int number = first;
+    for (const std::string_view text : texts) filled.at(number++) = std::string(text);
+    return filled;
+  }
+
+  [[nodiscard]] const std::string& row(int number) const { return rows_.at(index(number)); }
+
+ private:
+  static std::size_t index(int number) { return static_cast<std::size_t>(number - 1); }
+  std::string& at(int number) { return rows_.at(index(number)); }
+
+  std::array<std::string, 25> rows_{};
+};
+
 class RunDriverTest : public ::testing::Test {
  protected:
   // Each line is typed and ended with Enter.
@@ -43,6 +89,13 @@ class RunDriverTest : public ::testing::Test {
     } catch (const testing::ProgramEnded& end) {
       EXPECT_EQ(end.status, 0);
       return;
+    }
+    ADD_FAILURE() << "the run came back without ending the program";
+  }
+
+  void expectScreen(const ExpectedScreen& expected) const {
+    for (int number = 1; number <= 25; ++number) {
+      EXPECT_EQ(row(number), expected.row(number)) << "row " << number;
     }
   }
 
@@ -62,37 +115,11 @@ TEST_F(RunDriverTest, WholeRunPrintsTheFirstChainFound) {
   typeLines({"3", "7", "2", "9", "1", "4", "347"});
   runToTheEnd();
 
-  const auto panel = titlePanelRows();
-  const std::array<std::string, 25> expected = {
-      "",
-      " 1. BROJ  =     3",
-      " 2. BROJ  =     7",
-      " 3. BROJ  =     2",
-      " 4. BROJ  =     9",
-      " 5. BROJ  =     1",
-      " 6. BROJ  =     4",
-      "",
-      " REZULTAT =   347",
-      "",
-      "",
-      " 3 * 9 = 27",
-      " 7 * 2 = 14",
-      " 14 - 1 = 13",
-      " 27 * 13 = 351",
-      " 351 - 4 = 347",
-      "",
-      "",
-      "",
-      std::string(34, ' ') + "T =   3.50 s",
-      "",
-      panel[0],
-      panel[1],
-      panel[2],
-      panel[3],
-  };
-  for (int number = 1; number <= 25; ++number) {
-    EXPECT_EQ(row(number), expected.at(static_cast<std::size_t>(number - 1))) << "row " << number;
-  }
+  const std::string timeRow = std::string(34, ' ') + "T =   3.50 s";
+  expectScreen(ExpectedScreen({3, 7, 2, 9, 1, 4}, 347)
+                   .withRows(12, {" 3 * 9 = 27", " 7 * 2 = 14", " 14 - 1 = 13", " 27 * 13 = 351",
+                                  " 351 - 4 = 347"})
+                   .withRows(20, {timeRow}));
 }
 
 TEST_F(RunDriverTest, WholeRunReportsTheClosestValueWhenNoChainHits) {
@@ -100,37 +127,10 @@ TEST_F(RunDriverTest, WholeRunReportsTheClosestValueWhenNoChainHits) {
   typeLines({"1", "3", "10", "10", "10", "10", "232"});
   runToTheEnd();
 
-  const auto panel = titlePanelRows();
-  const std::array<std::string, 25> expected = {
-      "",
-      " 1. BROJ  =     1",
-      " 2. BROJ  =     3",
-      " 3. BROJ  =    10",
-      " 4. BROJ  =    10",
-      " 5. BROJ  =    10",
-      " 6. BROJ  =    10",
-      "",
-      " REZULTAT =   232",
-      "",
-      "",
-      " Nema točnog rješenja !",
-      " Najbliži broj je 233 !",
-      "",
-      "",
-      "",
-      "",
-      "",
-      "",
-      std::string(34, ' ') + "T =   1.25 s",
-      "",
-      panel[0],
-      panel[1],
-      panel[2],
-      panel[3],
-  };
-  for (int number = 1; number <= 25; ++number) {
-    EXPECT_EQ(row(number), expected.at(static_cast<std::size_t>(number - 1))) << "row " << number;
-  }
+  const std::string timeRow = std::string(34, ' ') + "T =   1.25 s";
+  expectScreen(ExpectedScreen({1, 3, 10, 10, 10, 10}, 232)
+                   .withRows(12, {" Nema točnog rješenja !", " Najbliži broj je 233 !"})
+                   .withRows(20, {timeRow}));
 }
 
 // A typed line and the value it is accepted as; 0 where the entry must be asked again.
@@ -138,16 +138,6 @@ struct EntryCase {
   std::string_view typed;
   int accepted;
 };
-
-std::string numberEcho(int value) {
-  std::string digits = std::to_string(value);
-  return " 1. BROJ  = " + std::string(5 - digits.size(), ' ') + digits;
-}
-
-std::string targetEcho(int value) {
-  std::string digits = std::to_string(value);
-  return " REZULTAT = " + std::string(5 - digits.size(), ' ') + digits;
-}
 
 class NumberEntryTest : public RunDriverTest, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -158,7 +148,7 @@ TEST_P(NumberEntryTest, KeepsTheWholePartInsideOneToTen) {
   typeLines({"10", "10", "10", "1", "1", "101"});
   runToTheEnd();
 
-  EXPECT_EQ(row(2), numberEcho(entry.accepted == 0 ? 5 : entry.accepted));
+  EXPECT_EQ(row(2), entryRow(numberLabel(1), entry.accepted == 0 ? 5 : entry.accepted));
   EXPECT_EQ(row(3), " 2. BROJ  =    10");
   EXPECT_EQ(row(9), " REZULTAT =   101");
 }
@@ -181,7 +171,7 @@ TEST_P(TargetEntryTest, KeepsTheWholePartInside101To1000) {
   if (entry.accepted == 0) typeLines({"105"});
   runToTheEnd();
 
-  EXPECT_EQ(row(9), targetEcho(entry.accepted == 0 ? 105 : entry.accepted));
+  EXPECT_EQ(row(9), entryRow(kTargetLabel, entry.accepted == 0 ? 105 : entry.accepted));
   EXPECT_EQ(narrowEngine.searchState().target, entry.accepted == 0 ? 105 : entry.accepted);
 }
 
