@@ -1,22 +1,16 @@
 #include "narrow/narrow_engine.hpp"
 
-#include "search/exhaustive_search.hpp"
 #include "search/outcome_report.hpp"
-#include "search/step_printer.hpp"
+#include "search/screen_search.hpp"
+#include "search/search_start.hpp"
 
 namespace zemparoline::narrow {
 
-void NarrowEngine::run(const PuzzleInput& puzzle) {
-  search::showProgressLine(console_);
-  for (int position = 1; position <= PuzzleInput::kNumbers; ++position) {
-    levelSets_.level1.at(position) = puzzle.entry(position);
-  }
-  state_.target = puzzle.target();
-  state_.startTime = console_.clockSeconds();
+static_assert(search::kGivenNumbers == PuzzleInput::kNumbers &&
+              search::kTargetEntry == PuzzleInput::kTargetEntry);
 
-  search::ExhaustiveSearch<search::NarrowArithmetic, SearchState, search::ConsoleStepPrinter>
-      search(state_, levelSets_, search::ConsoleStepPrinter(console_));
-  if (search.run()) search::reportFound(console_, state_.startTime);
+void NarrowEngine::run(const PuzzleInput& puzzle) {
+  search::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_);
   reportNoSolution();
 }
 

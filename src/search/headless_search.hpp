@@ -1,10 +1,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 #include "search/exhaustive_search.hpp"
 #include "search/level_set.hpp"
+#include "search/search_start.hpp"
 #include "search/step_printer.hpp"
 
 namespace zemparoline::search {
@@ -16,6 +17,17 @@ struct HeadlessOutcome {
   Counter counter{};
 };
 
+// A puzzle's seven entries, given as its six numbers and its target.
+template <typename Value>
+struct NumbersAndTarget {
+  const std::array<Value, kGivenNumbers>& numbers;
+  Value target = 0;
+
+  [[nodiscard]] constexpr Value entry(int index) const {
+    return index == kTargetEntry ? target : numbers[static_cast<std::size_t>(index - 1)];
+  }
+};
+
 // One complete search of a puzzle from the engines' start values, with nothing printed: for
 // the benchmark and for checking the search order. State is an engine's search record.
 template <typename Arithmetic, typename State, typename Counter = NoStepCount>
@@ -23,12 +35,8 @@ template <typename Arithmetic, typename State, typename Counter = NoStepCount>
     const std::array<typename Arithmetic::Value, 6>& numbers, typename Arithmetic::Value target,
     State& state, LevelSets<typename Arithmetic::Value>& sets) {
   state = State{};
-  state.bestDistance = 10000;
-  state.firstStepRow = 12;
-  state.target = target;
-  for (int position = 1; position <= 6; ++position) {
-    sets.level1.at(position) = numbers[static_cast<std::size_t>(position - 1)];
-  }
+  setStartValues(state);
+  loadPuzzle(NumbersAndTarget<typename Arithmetic::Value>{numbers, target}, sets, state);
   ExhaustiveSearch<Arithmetic, State, NoStepPrinter, Counter> search(state, sets, NoStepPrinter{});
   const bool found = search.run();
   return {found, state.closest, search.counter()};

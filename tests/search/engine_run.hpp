@@ -11,6 +11,7 @@
 #include "console/screen_text.hpp"
 #include "driver/puzzle_input.hpp"
 #include "narrow/narrow_engine.hpp"
+#include "search/search_start.hpp"
 #include "support/scripted_platform.hpp"
 #include "wide/wide_engine.hpp"
 
@@ -38,10 +39,7 @@ inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle,
   try {
     if (engine == Engine::Narrow) {
       narrow::NarrowEngine narrowEngine(console);
-      narrow::SearchState& state = narrowEngine.searchState();
-      state.found = 0;
-      state.bestDistance = 10000;
-      state.firstStepRow = 12;
+      setStartValues(narrowEngine.searchState());
       narrowEngine.run(puzzle);
     } else {
       wide::WideEngine wideEngine(console);
