@@ -132,8 +132,7 @@ void Console::breakProgram(LineEditor& editor) {
   keyboard_.discardUntil(platform_.monotonicNow() + kBreakPause);
   (void)keyboard_.next();
   screen_.lineEnd();
-  platform_.exitProgram(0, screen_, {});
-  std::abort();  // a platform that comes back from the end is broken
+  endProgram();
 }
 
 void Console::writeFitted(std::string_view text, LineEnd lineEnd) {

@@ -491,8 +491,7 @@ void KeyDecoder::feed(std::string_view bytes, MonotonicTime now, std::deque<Key>
 
 void KeyDecoder::settle(MonotonicTime now, std::deque<Key>& keys) {
   if (now - lastArrival_ < kEscapeTimeout) return;
-  insideLongSequence_ = false;
-  decodePending(true, keys);
+  finish(keys);
 }
 
 void KeyDecoder::finish(std::deque<Key>& keys) {

@@ -19,19 +19,14 @@ std::optional<MonotonicTime> earliest(std::optional<MonotonicTime> first,
 
 std::optional<Key> Keyboard::poll() {
   if (queue_.empty()) takeAvailable();
-  if (queue_.empty()) return std::nullopt;
-  const Key key = queue_.front();
-  queue_.pop_front();
-  return key;
+  return takeFront();
 }
 
 std::optional<Key> Keyboard::next() {
   while (queue_.empty()) {
-    if (readOnce(std::nullopt) == InputStatus::EndOfInput && queue_.empty()) return std::nullopt;
+    if (readOnce(std::nullopt) == InputStatus::EndOfInput) break;
   }
-  const Key key = queue_.front();
-  queue_.pop_front();
-  return key;
+  return takeFront();
 }
 
 void Keyboard::waitForNewKey(std::optional<MonotonicTime> deadline) {
@@ -70,6 +65,13 @@ void Keyboard::takeAvailable() {
   for (int read = 0; read < kReadsWithoutWaiting; ++read) {
     if (readOnce(platform_.monotonicNow()) != InputStatus::Bytes) return;
   }
+}
+
+std::optional<Key> Keyboard::takeFront() {
+  if (queue_.empty()) return std::nullopt;
+  const Key key = queue_.front();
+  queue_.pop_front();
+  return key;
 }
 
 void Keyboard::discardWaiting() {

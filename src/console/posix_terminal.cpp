@@ -38,6 +38,10 @@ constexpr char kHandBack[] = "\x1b[0m\x1b[?1l\x1b>\x1b[25;1H\r\n";
 constexpr std::string_view kScreenNotWritten =
     "zemparoline: the final screen could not be written to standard output";
 
+constexpr std::array kRecordedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
+                                         SIGHUP,   SIGQUIT, SIGINT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+
 // The records the signal handlers use. They exist once per run, are set before any handler is
 // installed and, in a handler, are only read.
 struct SignalRecords {
@@ -47,13 +51,11 @@ struct SignalRecords {
   volatile sig_atomic_t drawing = 0;
   // Between taking the terminal and handing it back; only then is there anything to restore.
   volatile sig_atomic_t inTerminal = 0;
+  // The handlers of kCrashSignals, in that order, from before the program's own: each is
+  // recorded as the program's handler of its signal is installed.
+  std::array<struct sigaction, kCrashSignals.size()> crashPrevious{};
 };
 SignalRecords gSignals;
-
-constexpr std::array kRecordedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
-                                         SIGHUP,   SIGQUIT, SIGINT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
-std::array<struct sigaction, kCrashSignals.size()> gCrashPrevious{};
 
 void recordSignal(int signalNumber) {
   const int savedErrno = errno;
@@ -78,7 +80,7 @@ void onCrash(int signalNumber) {
   // Whoever handled the signal before (the default, or a sanitizer) takes it from here.
   for (std::size_t index = 0; index < kCrashSignals.size(); ++index) {
     if (kCrashSignals[index] == signalNumber) {
-      ::sigaction(signalNumber, &gCrashPrevious[index], nullptr);
+      ::sigaction(signalNumber, &gSignals.crashPrevious[index], nullptr);
     }
   }
   ::raise(signalNumber);
@@ -111,7 +113,8 @@ void installHandlers() {
     // An ignored one sent from outside would otherwise hand the terminal back while the
     // program goes on.
     if (isIgnored(kCrashSignals[index])) continue;
-    setHandler(kCrashSignals[index], onCrash, SA_RESETHAND | SA_NODEFER, &gCrashPrevious[index]);
+    setHandler(kCrashSignals[index], onCrash, SA_RESETHAND | SA_NODEFER,
+               &gSignals.crashPrevious[index]);
   }
   // A reader that has gone away shows as a failed write, which the end can report, instead of
   // a death that would leave the terminal raw.
@@ -153,6 +156,11 @@ void keepStandardStreamsOpen() {
     const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     if (opened != fd && opened >= 0) ::close(opened);
   }
+}
+
+// The clock of the deadlines: monotonic, from an arbitrary start.
+MonotonicTime steadyNow() {
+  return std::chrono::steady_clock::now().time_since_epoch();
 }
 
 // The size of the terminal on standard output; a terminal that does not know it is taken to be
@@ -304,9 +312,7 @@ class PosixTerminal final : public Platform {
     draw();
   }
 
-  MonotonicTime monotonicNow() override {
-    return std::chrono::steady_clock::now().time_since_epoch();
-  }
+  MonotonicTime monotonicNow() override { return steadyNow(); }
 
   TimeOfDay timeOfDay() override {
     timespec now{};
@@ -346,7 +352,7 @@ class PosixTerminal final : public Platform {
  private:
   static int pollTimeout(std::optional<MonotonicTime> deadline) {
     if (!deadline) return -1;
-    const auto left = *deadline - std::chrono::steady_clock::now().time_since_epoch();
+    const auto left = *deadline - steadyNow();
     if (left <= MonotonicTime::zero()) return 0;
     // Rounded up, so that the wait never ends before the deadline.
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
