@@ -5,19 +5,12 @@
 #include "console/console.hpp"
 #include "driver/puzzle_input.hpp"
 #include "search/level_set.hpp"
+#include "search/search_record.hpp"
 
 namespace zemparoline::narrow {
 
 // The narrow engine's search record, one for the whole run.
-struct SearchState {
-  std::int16_t found = 0;
-  std::int16_t target = 0;
-  std::int16_t current = 0;
-  std::int16_t bestDistance = 0;
-  std::int16_t closest = 0;
-  std::int16_t firstStepRow = 0;
-  float startTime = 0.0F;
-};
+using SearchState = search::SearchRecord<std::int16_t>;
 
 // Solves a puzzle in 16-bit arithmetic, reports and ends the program.
 class NarrowEngine {

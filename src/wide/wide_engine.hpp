@@ -7,19 +7,12 @@
 #include "console/console.hpp"
 #include "driver/puzzle_input.hpp"
 #include "search/level_set.hpp"
+#include "search/search_record.hpp"
 
 namespace zemparoline::wide {
 
 // The wide engine's own search record; the engine sets its start values at its entry.
-struct WideSearchState {
-  std::int32_t found = 0;
-  std::int32_t target = 0;
-  std::int32_t current = 0;
-  std::int32_t bestDistance = 0;
-  std::int32_t closest = 0;
-  std::int16_t firstStepRow = 0;
-  float startTime = 0.0F;
-};
+using WideSearchState = search::SearchRecord<std::int32_t>;
 
 // The puzzle widened to 32 bits: entries 1 to 6 the numbers, entry 7 the target.
 struct WidePuzzle {
