@@ -24,8 +24,9 @@ void writeNoSolutionRows(console::Console& console, std::int16_t row, std::int32
 // end of the program.
 [[noreturn]] void waitAndEnd(console::Console& console);
 
-// After the level-1 step line of a found chain: the time in place of the progress line, then
-// the wait and the end.
+// The time in place of the progress line, then the wait and the end. It closes the report of
+// a found chain, after its level-1 step line, and the narrow engine's no-solution report,
+// after its message rows and empty line.
 [[noreturn]] void reportFound(console::Console& console, float startTime);
 
 }  // namespace zemparoline::search
