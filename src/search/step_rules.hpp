@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace zemparoline::search {
@@ -167,36 +166,6 @@ template <typename Arithmetic, typename Visit>
   }
   return tryStep<StepKind::ReversedQuotient, Arithmetic>(a, b, quotient) &&
          visit(StepKind::ReversedQuotient, quotient);
-}
-
-// The same rules for a kind known only at run time; outside the search loop.
-template <typename Arithmetic>
-[[nodiscard]] constexpr std::optional<typename Arithmetic::Value> stepResult(
-    StepKind kind, typename Arithmetic::Value a, typename Arithmetic::Value b) {
-  typename Arithmetic::Value result{};
-  bool admitted = false;
-  switch (kind) {
-    case StepKind::Sum:
-      admitted = tryStep<StepKind::Sum, Arithmetic>(a, b, result);
-      break;
-    case StepKind::Product:
-      admitted = tryStep<StepKind::Product, Arithmetic>(a, b, result);
-      break;
-    case StepKind::Difference:
-      admitted = tryStep<StepKind::Difference, Arithmetic>(a, b, result);
-      break;
-    case StepKind::ReversedDifference:
-      admitted = tryStep<StepKind::ReversedDifference, Arithmetic>(a, b, result);
-      break;
-    case StepKind::Quotient:
-      admitted = tryStep<StepKind::Quotient, Arithmetic>(a, b, result);
-      break;
-    case StepKind::ReversedQuotient:
-      admitted = tryStep<StepKind::ReversedQuotient, Arithmetic>(a, b, result);
-      break;
-  }
-  if (!admitted) return std::nullopt;
-  return result;
 }
 
 }  // namespace zemparoline::search

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +20,26 @@ namespace {
 constexpr std::array kAllKinds{StepKind::Sum,        StepKind::Product,
                                StepKind::Difference, StepKind::ReversedDifference,
                                StepKind::Quotient,   StepKind::ReversedQuotient};
+
+// The admission rule of each kind, in the order of the kinds.
+template <typename Arithmetic>
+using StepRule = bool (*)(typename Arithmetic::Value, typename Arithmetic::Value,
+                          typename Arithmetic::Value&);
+
+template <typename Arithmetic>
+constexpr std::array<StepRule<Arithmetic>, kStepKinds> kStepRules{
+    tryStep<StepKind::Sum, Arithmetic>,        tryStep<StepKind::Product, Arithmetic>,
+    tryStep<StepKind::Difference, Arithmetic>, tryStep<StepKind::ReversedDifference, Arithmetic>,
+    tryStep<StepKind::Quotient, Arithmetic>,   tryStep<StepKind::ReversedQuotient, Arithmetic>};
+
+// The result of the step of the kind, nullopt when the rule does not admit it.
+template <typename Arithmetic>
+std::optional<typename Arithmetic::Value> stepResult(StepKind kind, typename Arithmetic::Value a,
+                                                     typename Arithmetic::Value b) {
+  typename Arithmetic::Value result{};
+  if (!kStepRules<Arithmetic>[static_cast<std::size_t>(kind)](a, b, result)) return std::nullopt;
+  return result;
+}
 
 struct Admitted {
   StepKind kind;
