@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/screen_text.hpp"
+#include "support/program_end.hpp"
+#include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace zemparoline::console {
@@ -13,35 +14,22 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::ProgramEnded;
+using testing::runToEnd;
+using testing::storedRow;
 
 class ConsoleInputTest : public ::testing::Test {
  protected:
   ConsoleInputTest() { console.clearScreen(); }
 
-  std::string row(int number) const {
-    std::string codes = rowCodes(console.screen(), number);
-    codes.erase(codes.find_last_not_of(' ') + 1);
-    return codes;
-  }
+  std::string row(int number) const { return storedRow(console.screen(), number); }
   std::string presentedRow(int number) const {
-    std::string codes = rowCodes(platform.presentedScreen(), number);
-    codes.erase(codes.find_last_not_of(' ') + 1);
-    return codes;
+    return storedRow(platform.presentedScreen(), number);
   }
   // A prompt written as the driver writes one, then the line input.
   std::string readAfterPrompt(int rowNumber) {
     console.setCursor(static_cast<std::int16_t>(rowNumber), 1);
     console.writeText("? ", LineEnd::No);
     return console.readLine();
-  }
-  ProgramEnded endOf(const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const ProgramEnded& ended) {
-      return ended;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return {};
   }
 
   testing::ScriptedPlatform platform;
@@ -129,7 +117,7 @@ TEST_F(ConsoleInputTest, LineFeedIsEnterOnlyOffATerminal) {
 
 TEST_F(ConsoleInputTest, EndOfInputEndsTheProgramWithStatusOne) {
   platform.type("12");
-  const ProgramEnded ended = endOf([&] { (void)readAfterPrompt(3); });
+  const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(3); });
   EXPECT_EQ(ended.status, 1);
   EXPECT_FALSE(ended.message.empty());
   EXPECT_EQ(presentedRow(3), "? 12");
@@ -140,7 +128,7 @@ TEST_F(ConsoleInputTest, CtrlCShowsBreakWaitsForAKeyAndEndsWithStatusZero) {
   platform.type("y", milliseconds(100));  // inside the pause: dropped
   platform.type("k", seconds(2));         // at 2.1 s: the key that ends it, not echoed
   platform.type("left over", seconds(3));
-  const ProgramEnded ended = endOf([&] { (void)readAfterPrompt(5); });
+  const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(5); });
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(presentedRow(5), "? 12*Break*");
   EXPECT_EQ(presentedRow(6), "Hit any key to return to system");
@@ -153,7 +141,7 @@ TEST_F(ConsoleInputTest, CtrlCShowsBreakWaitsForAKeyAndEndsWithStatusZero) {
 
 TEST_F(ConsoleInputTest, CtrlCAtTheEndOfTheInputStillEndsWithStatusZero) {
   platform.type("5\x03");
-  const ProgramEnded ended = endOf([&] { (void)readAfterPrompt(24); });
+  const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(24); });
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(presentedRow(22), "? 5*Break*");
   EXPECT_EQ(presentedRow(23), "Hit any key to return to system");
@@ -238,7 +226,7 @@ TEST_F(ConsoleInputTest, ClockBellAndEnd) {
   EXPECT_EQ(platform.bells(), 1);
 
   console.setCursor(3, 4);
-  const ProgramEnded ended = endOf([&] { console.endProgram(); });
+  const ProgramEnded ended = runToEnd([&] { console.endProgram(); });
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(platform.presentedScreen().row(), 3);
   EXPECT_EQ(platform.presentedScreen().column(), 4);

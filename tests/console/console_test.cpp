@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen_text.hpp"
+#include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
 
 namespace zemparoline::console {
@@ -24,11 +25,7 @@ class ConsoleTest : public ::testing::Test {
   }
 
   Position cursor() const { return {console.screen().row(), console.screen().column()}; }
-  std::string row(int number) const {
-    std::string codes = rowCodes(console.screen(), number);
-    codes.erase(codes.find_last_not_of(' ') + 1);
-    return codes;
-  }
+  std::string row(int number) const { return testing::storedRow(console.screen(), number); }
 
   testing::ScriptedPlatform platform;
   Console console{platform};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_text.hpp"
+#include "support/screen_rows.hpp"
 
 namespace zemparoline::console {
 namespace {
@@ -60,11 +60,7 @@ class LineEditorTest : public ::testing::Test {
     }
     return {editor.text(), editor.editPosition(), editor.insertMode(), refusals};
   }
-  std::string row(int number) const {
-    std::string codes = rowCodes(screen, number);
-    codes.erase(codes.find_last_not_of(' ') + 1);
-    return codes;
-  }
+  std::string row(int number) const { return testing::storedRow(screen, number); }
 
   Screen screen;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "console/screen.hpp"
+#include "console/screen_text.hpp"
+
+namespace zemparoline::testing {
+
+// The character codes of one row as stored, without trailing blanks.
+[[nodiscard]] inline std::string storedRow(const console::Screen& screen, int row) {
+  std::string codes = console::rowCodes(screen, row);
+  codes.erase(codes.find_last_not_of(' ') + 1);
+  return codes;
+}
+
+}  // namespace zemparoline::testing
