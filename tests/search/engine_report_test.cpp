@@ -28,12 +28,12 @@ TEST_P(EngineReport, PrintsTheFirstChainOrTheClosestValue) {
   const ReportCase& report = GetParam();
   const console::Screen screen = runEngine(report.engine, puzzleOf(report.numbers, report.target));
   for (int row = 12; row <= 16; ++row) {
-    EXPECT_EQ(rowText(screen, row), report.rows12To16[static_cast<std::size_t>(row - 12)])
+    EXPECT_EQ(storedRow(screen, row), report.rows12To16[static_cast<std::size_t>(row - 12)])
         << "row " << row;
   }
   // The progress line has given way to the time; nothing else was written.
-  EXPECT_EQ(rowText(screen, 20), kTimeZero);
-  for (const int row : {1, 11, 17, 18, 19, 21, 25}) EXPECT_EQ(rowText(screen, row), "") << row;
+  EXPECT_EQ(storedRow(screen, 20), kTimeZero);
+  for (const int row : {1, 11, 17, 18, 19, 21, 25}) EXPECT_EQ(storedRow(screen, row), "") << row;
   EXPECT_EQ(screen.row(), 19);
   EXPECT_EQ(screen.column(), 1);
 }
@@ -120,16 +120,16 @@ TEST_P(ReportOrder, ReadsTheClockAtStartAndAfterTheMessagesOrBeforeThem) {
   ASSERT_EQ(platform.screensAtReadings.size(), 2U);
 
   const console::Screen& atStart = platform.screensAtReadings[0];
-  EXPECT_EQ(rowText(atStart, 20), std::string(31, ' ') + "Prora~un u toku ...");
-  EXPECT_EQ(rowText(atStart, 12), "");
+  EXPECT_EQ(storedRow(atStart, 20), std::string(31, ' ') + "Prora~un u toku ...");
+  EXPECT_EQ(storedRow(atStart, 12), "");
 
   const console::Screen& atEnd = platform.screensAtReadings[1];
-  EXPECT_EQ(rowText(atEnd, 20), "") << "the progress line is erased before the clock is read";
-  EXPECT_EQ(rowText(atEnd, 12), order.row12AtEnd);
-  EXPECT_EQ(rowText(atEnd, 13), order.row13AtEnd);
+  EXPECT_EQ(storedRow(atEnd, 20), "") << "the progress line is erased before the clock is read";
+  EXPECT_EQ(storedRow(atEnd, 12), order.row12AtEnd);
+  EXPECT_EQ(storedRow(atEnd, 13), order.row13AtEnd);
 
-  EXPECT_EQ(rowText(screen, 12), " Nema to~nog rje{enja !");
-  EXPECT_EQ(rowText(screen, 20), kTimeZero);
+  EXPECT_EQ(storedRow(screen, 12), " Nema to~nog rje{enja !");
+  EXPECT_EQ(storedRow(screen, 20), kTimeZero);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,8 +145,8 @@ TEST(ReportOrder, FoundChainIsOnScreenBeforeTheTimeIsTaken) {
   ClockWatchingPlatform platform;
   runEngine(Engine::Narrow, puzzleOf({1, 1, 1, 1, 10, 10}, 102), platform);
   ASSERT_EQ(platform.screensAtReadings.size(), 2U);
-  EXPECT_EQ(rowText(platform.screensAtReadings[1], 12), " 1 + 1 = 2");
-  EXPECT_EQ(rowText(platform.screensAtReadings[1], 15), " 2 + 100 = 102");
+  EXPECT_EQ(storedRow(platform.screensAtReadings[1], 12), " 1 + 1 = 2");
+  EXPECT_EQ(storedRow(platform.screensAtReadings[1], 15), " 2 + 100 = 102");
 }
 
 struct TimeCase {
@@ -167,7 +167,7 @@ TEST_P(ElapsedTime, IsWrittenInTheTimeTemplateOnRow20) {
   for (const int target : {102, 1000}) {
     const console::Screen screen =
         runEngine(time.engine, puzzleOf({1, 1, 1, 1, 10, 10}, target), platform);
-    EXPECT_EQ(rowText(screen, 20), std::string(34, ' ') + time.row20) << "target " << target;
+    EXPECT_EQ(storedRow(screen, 20), std::string(34, ' ') + time.row20) << "target " << target;
   }
 }
 

@@ -4,14 +4,13 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
-#include "console/screen_text.hpp"
 #include "driver/puzzle_input.hpp"
 #include "narrow/narrow_engine.hpp"
 #include "search/search_start.hpp"
+#include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
 #include "wide/wide_engine.hpp"
 
@@ -59,11 +58,7 @@ inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle) {
   return runEngine(engine, puzzle, platform);
 }
 
-// A row as stored, without trailing blanks.
-inline std::string rowText(const console::Screen& screen, int row) {
-  std::string codes = console::rowCodes(screen, row);
-  codes.erase(codes.find_last_not_of(' ') + 1);
-  return codes;
-}
+// The engine tests read rows as stored, without trailing blanks.
+using testing::storedRow;
 
 }  // namespace zemparoline::search

@@ -41,7 +41,7 @@ TEST_P(EnginesAgree, OnRandomNarrowPuzzles) {
     ASSERT_EQ(console::screenDump(narrow), console::screenDump(wide))
         << numbers[0] << ' ' << numbers[1] << ' ' << numbers[2] << ' ' << numbers[3] << ' '
         << numbers[4] << ' ' << numbers[5] << " to " << target;
-    if (rowText(narrow, 12) != " Nema to~nog rje{enja !") ++found;
+    if (storedRow(narrow, 12) != " Nema to~nog rje{enja !") ++found;
   }
   // Both outcomes occur, so both reports are compared.
   EXPECT_GT(found, 0);
