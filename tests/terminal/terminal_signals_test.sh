@@ -81,7 +81,8 @@ trap '' FPE
 exec "$@"
 END
 # The sanitizer build would otherwise take SIGFPE for itself.
-LAUNCHER="sh $WORK/ignore-fpe" start_program 80 25 ASAN_OPTIONS=handle_sigfpe=0
+LAUNCHER="sh $WORK/ignore-fpe" start_program 80 25 \
+  "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_sigfpe=0"
 wait_for_first_screen
 kill -FPE "$(program_pid)"
 send_text 5
