@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "driver/title_panel.hpp"
+#include "search/search_start.hpp"
 
 namespace zemparoline {
 namespace {
@@ -71,10 +72,7 @@ void RunDriver::run() {
 }
 
 void RunDriver::setSearchStartValues() {
-  narrow::SearchState& state = narrow_.searchState();
-  state.found = 0;
-  state.bestDistance = 10000;
-  state.firstStepRow = 12;
+  search::setStartValues(narrow_.searchState());
 }
 
 void RunDriver::readPuzzle() {
