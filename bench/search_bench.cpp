@@ -6,9 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "narrow/narrow_engine.hpp"
 #include "search/headless_search.hpp"
-#include "wide/wide_engine.hpp"
+#include "search/search_record.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -34,11 +33,11 @@ void completeSearch(benchmark::State& run, std::array<typename Arithmetic::Value
 }
 
 void narrowSearch(benchmark::State& run, std::array<std::int16_t, 6> numbers, std::int16_t target) {
-  completeSearch<NarrowArithmetic, narrow::SearchState>(run, numbers, target);
+  completeSearch<NarrowArithmetic, NarrowRecord>(run, numbers, target);
 }
 
 void wideSearch(benchmark::State& run, std::array<std::int32_t, 6> numbers, std::int32_t target) {
-  completeSearch<WideArithmetic, wide::WideSearchState>(run, numbers, target);
+  completeSearch<WideArithmetic, WideRecord>(run, numbers, target);
 }
 
 // The heaviest full search of all accepted puzzles: no chain reaches 103.

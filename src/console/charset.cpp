@@ -77,4 +77,44 @@ void appendUtf8(std::string& out, char32_t glyph) {
   }
 }
 
+namespace {
+
+// Lengths and the range of the second byte of each UTF-8 lead byte.
+struct Utf8Lead {
+  std::size_t length;
+  std::uint8_t secondLow;
+  std::uint8_t secondHigh;
+};
+
+std::optional<Utf8Lead> utf8Lead(std::uint8_t lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return Utf8Lead{2, 0x80, 0xbf};
+  if (lead == 0xe0) return Utf8Lead{3, 0xa0, 0xbf};
+  if (lead == 0xed) return Utf8Lead{3, 0x80, 0x9f};
+  if (lead >= 0xe1 && lead <= 0xef) return Utf8Lead{3, 0x80, 0xbf};
+  if (lead == 0xf0) return Utf8Lead{4, 0x90, 0xbf};
+  if (lead >= 0xf1 && lead <= 0xf3) return Utf8Lead{4, 0x80, 0xbf};
+  if (lead == 0xf4) return Utf8Lead{4, 0x80, 0x8f};
+  return std::nullopt;
+}
+
+}  // namespace
+
+Utf8Front decodeUtf8(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const std::optional<Utf8Lead> form = utf8Lead(lead);
+  if (!form) return Utf8Front{Utf8Front::Kind::Broken, 0, 1};
+
+  const std::uint32_t leadBits = form->length == 2 ? 0x1fU : form->length == 3 ? 0x0fU : 0x07U;
+  std::uint32_t point = lead & leadBits;
+  for (std::size_t index = 1; index < form->length; ++index) {
+    if (index == bytes.size()) return Utf8Front{Utf8Front::Kind::Incomplete, 0, index};
+    const auto next = static_cast<std::uint8_t>(bytes[index]);
+    const std::uint8_t low = index == 1 ? form->secondLow : std::uint8_t{0x80};
+    const std::uint8_t high = index == 1 ? form->secondHigh : std::uint8_t{0xbf};
+    if (next < low || next > high) return Utf8Front{Utf8Front::Kind::Broken, 0, index};
+    point = (point << 6) | (next & 0x3fU);
+  }
+  return Utf8Front{Utf8Front::Kind::Character, static_cast<char32_t>(point), form->length};
+}
+
 }  // namespace zemparoline::console

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zemparoline::console {
 
@@ -15,5 +17,17 @@ namespace zemparoline::console {
 [[nodiscard]] std::optional<std::uint8_t> codeOfGlyph(char32_t glyph);
 
 void appendUtf8(std::string& out, char32_t glyph);
+
+// One UTF-8 character read from the front of some bytes. A broken one is taken up to the first
+// byte that cannot continue it; an incomplete one may still be completed by bytes to come.
+struct Utf8Front {
+  enum class Kind { Character, Broken, Incomplete };
+  Kind kind = Kind::Broken;
+  char32_t point = 0;
+  std::size_t length = 0;
+};
+
+// Rules out overlong forms, surrogates and values past U+10FFFF. The bytes are not empty.
+[[nodiscard]] Utf8Front decodeUtf8(std::string_view bytes);
 
 }  // namespace zemparoline::console

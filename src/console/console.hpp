@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,5 +77,10 @@ class Console {
   Screen screen_;
   Keyboard keyboard_;
 };
+
+// The item of an entered line, or nothing when the line is to be typed again: blanks at the
+// front skipped, then a quoted text, or the text up to a comma without its trailing spaces;
+// after it only blanks.
+[[nodiscard]] std::optional<std::string> lineItem(std::string_view line);
 
 }  // namespace zemparoline::console

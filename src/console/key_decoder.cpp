@@ -428,50 +428,16 @@ Key asciiKey(char byte, bool lineFeedIsEnter) {
   return own ? Key::character(*own) : noCodeKey();
 }
 
-// Lengths and the range of the second byte of each UTF-8 lead byte, which rules out overlong
-// forms, surrogates and values past U+10FFFF.
-struct Utf8Lead {
-  std::size_t length;
-  std::uint8_t secondLow;
-  std::uint8_t secondHigh;
-};
-
-std::optional<Utf8Lead> utf8Lead(std::uint8_t lead) {
-  if (lead >= 0xc2 && lead <= 0xdf) return Utf8Lead{2, 0x80, 0xbf};
-  if (lead == 0xe0) return Utf8Lead{3, 0xa0, 0xbf};
-  if (lead == 0xed) return Utf8Lead{3, 0x80, 0x9f};
-  if (lead >= 0xe1 && lead <= 0xef) return Utf8Lead{3, 0x80, 0xbf};
-  if (lead == 0xf0) return Utf8Lead{4, 0x90, 0xbf};
-  if (lead >= 0xf1 && lead <= 0xf3) return Utf8Lead{4, 0x80, 0xbf};
-  if (lead == 0xf4) return Utf8Lead{4, 0x80, 0x8f};
-  return std::nullopt;
-}
-
-// A broken character is taken up to the first byte that cannot continue it, as one key the
-// console has no code for.
-std::optional<DecodedKey> decodeUtf8(std::string_view bytes, bool complete) {
-  const std::uint8_t lead = unsignedByte(bytes[0]);
-  const std::optional<Utf8Lead> form = utf8Lead(lead);
-  if (!form) return DecodedKey{noCodeKey(), 1};
-
-  const std::uint32_t leadBits = form->length == 2 ? 0x1fU : form->length == 3 ? 0x0fU : 0x07U;
-  std::uint32_t point = lead & leadBits;
-  for (std::size_t index = 1; index < form->length; ++index) {
-    if (index == bytes.size()) {
-      if (!complete) return std::nullopt;
-      return DecodedKey{noCodeKey(), index};
-    }
-    const std::uint8_t next = unsignedByte(bytes[index]);
-    const std::uint8_t low = index == 1 ? form->secondLow : std::uint8_t{0x80};
-    const std::uint8_t high = index == 1 ? form->secondHigh : std::uint8_t{0xbf};
-    if (next < low || next > high) return DecodedKey{noCodeKey(), index};
-    point = (point << 6) | (next & 0x3fU);
-  }
-  const std::optional<std::uint8_t> code = codeOfGlyph(static_cast<char32_t>(point));
+// A broken character is one key the console has no code for.
+std::optional<DecodedKey> decodeUtf8Key(std::string_view bytes, bool complete) {
+  const Utf8Front front = decodeUtf8(bytes);
+  if (front.kind == Utf8Front::Kind::Incomplete && !complete) return std::nullopt;
+  if (front.kind != Utf8Front::Kind::Character) return DecodedKey{noCodeKey(), front.length};
+  const std::optional<std::uint8_t> code = codeOfGlyph(front.point);
   // The glyphs of codes below 32 would arrive as control keys: a pasted ♥ would break the
   // program, a ♪ end the line. They are not characters that can be typed.
   const bool typable = code && *code >= 0x20;
-  return DecodedKey{typable ? Key::character(*code) : noCodeKey(), form->length};
+  return DecodedKey{typable ? Key::character(*code) : noCodeKey(), front.length};
 }
 
 }  // namespace
@@ -480,7 +446,7 @@ std::optional<DecodedKey> decodeFront(std::string_view bytes, bool complete, boo
   if (bytes.empty()) return std::nullopt;
   if (bytes[0] == kEsc) return decodeEscape(bytes, complete);
   if (unsignedByte(bytes[0]) < 0x80) return DecodedKey{asciiKey(bytes[0], lineFeedIsEnter), 1};
-  return decodeUtf8(bytes, complete);
+  return decodeUtf8Key(bytes, complete);
 }
 
 void KeyDecoder::feed(std::string_view bytes, MonotonicTime now, std::deque<Key>& keys) {

@@ -296,24 +296,4 @@ void LineEditor::addRow() {
   rows_[rowCount_++] = kWindowRows;
 }
 
-std::optional<std::string> lineItem(std::string_view line) {
-  const auto isBlank = [](char character) {
-    return character == ' ' || character == '\t' || character == '\n';
-  };
-  const auto start = std::find_if_not(line.begin(), line.end(), isBlank);
-  const std::string_view rest = line.substr(static_cast<std::size_t>(start - line.begin()));
-
-  if (!rest.empty() && rest.front() == '"') {
-    const std::size_t closing = rest.find('"', 1);
-    if (closing == std::string_view::npos) return std::string(rest.substr(1));
-    const std::string_view after = rest.substr(closing + 1);
-    if (!std::all_of(after.begin(), after.end(), isBlank)) return std::nullopt;
-    return std::string(rest.substr(1, closing - 1));
-  }
-  if (rest.find(',') != std::string_view::npos) return std::nullopt;
-  const std::size_t kept = rest.find_last_not_of(' ');
-  return std::string(kept == std::string_view::npos ? std::string_view{}
-                                                    : rest.substr(0, kept + 1));
-}
-
 }  // namespace zemparoline::console

@@ -65,9 +65,4 @@ class LineEditor {
   std::size_t rowCount_ = 1;
 };
 
-// The item of an entered line, or nothing when the line is to be typed again: blanks at the
-// front skipped, then a quoted text, or the text up to a comma without its trailing spaces;
-// after it only blanks.
-[[nodiscard]] std::optional<std::string> lineItem(std::string_view line);
-
 }  // namespace zemparoline::console

@@ -1,14 +1,14 @@
 #include "console/console.hpp"
-#include "console/system_platform.hpp"
 #include "driver/run_driver.hpp"
 #include "narrow/narrow_engine.hpp"
+#include "terminal/system_platform.hpp"
 #include "wide/wide_engine.hpp"
 
 int main() {
   using namespace zemparoline;
-  const auto platform = console::openSystemPlatform();
+  const auto platform = terminal::openSystemPlatform();
   console::Console console(*platform);
-  console.setLineFeedIsEnter(!console::standardInputIsTerminal());
+  console.setLineFeedIsEnter(!terminal::standardInputIsTerminal());
   narrow::NarrowEngine narrowEngine(console);
   wide::WideEngine wideEngine(console);
   RunDriver driver(console, narrowEngine, wideEngine);

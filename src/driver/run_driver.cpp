@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "driver/title_panel.hpp"
-#include "search/search_start.hpp"
 
 namespace zemparoline {
 namespace {
@@ -64,15 +63,11 @@ EngineChoice engineFor(double sum) {
 }
 
 void RunDriver::run() {
-  setSearchStartValues();
+  const narrow::NarrowEngine::StartValuesSet narrowStartValues = narrow_.setStartValues();
   TitlePanel(console_).draw();
   console_.setCursor(kFirstEntryRow, 1);
   readPuzzle();
-  handOff();
-}
-
-void RunDriver::setSearchStartValues() {
-  search::setStartValues(narrow_.searchState());
+  handOff(narrowStartValues);
 }
 
 void RunDriver::readPuzzle() {
@@ -123,12 +118,13 @@ void RunDriver::writeEcho(int entry, EntryKind kind, std::int16_t value) {
   }
 }
 
-void RunDriver::handOff() {
+void RunDriver::handOff(narrow::NarrowEngine::StartValuesSet narrowStartValues) {
   if (engineFor(magnitudeSum(puzzle_)) == EngineChoice::Wide) {
     console_.setCursor(kWideCursorRow, kWideCursorColumn);
     wide_.run(puzzle_);
+  } else {
+    narrow_.run(puzzle_, narrowStartValues);
   }
-  narrow_.run(puzzle_);
 }
 
 }  // namespace zemparoline

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "driver/puzzle_input.hpp"
 #include "narrow/narrow_engine.hpp"
+#include "search/puzzle_input.hpp"
 #include "wide/wide_engine.hpp"
 
 namespace zemparoline {
+
+using search::PuzzleInput;
 
 enum class EngineChoice { Narrow, Wide };
 
@@ -32,13 +34,12 @@ class RunDriver {
  private:
   enum class EntryKind { Number, Target };
 
-  void setSearchStartValues();
   void readPuzzle();
   [[nodiscard]] std::int16_t readEntry(int entry, EntryKind kind);
   void blankEntryRow(std::int16_t entryRow);
   void writePrompt(int entry, EntryKind kind);
   void writeEcho(int entry, EntryKind kind, std::int16_t value);
-  [[noreturn]] void handOff();
+  [[noreturn]] void handOff(narrow::NarrowEngine::StartValuesSet narrowStartValues);
 
   console::Console& console_;
   narrow::NarrowEngine& narrow_;

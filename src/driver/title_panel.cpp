@@ -30,7 +30,7 @@ std::string noticeLine() {
   return "Upi{i {est brojeva i tra`eni rezultat";
 }
 
-std::int16_t narrow16(int value) {
+std::int16_t asCoordinate(int value) {
   return static_cast<std::int16_t>(value);
 }
 
@@ -42,9 +42,9 @@ void TitlePanel::draw() {
   console_.setColour(kLightGrey);
   console_.clearScreen();
   drawFrame();
-  console_.setCursor(narrow16(kTopRow + 1), narrow16(kTextColumn));
+  console_.setCursor(asCoordinate(kTopRow + 1), asCoordinate(kTextColumn));
   console_.writeText(kTitleLine, console::LineEnd::No);
-  console_.setCursor(narrow16(kTopRow + 2), narrow16(kTextColumn));
+  console_.setCursor(asCoordinate(kTopRow + 2), asCoordinate(kTextColumn));
   console_.writeText(notice, console::LineEnd::No);
 }
 
@@ -57,7 +57,7 @@ void TitlePanel::drawFrame() {
 
 // Three separate texts and no line end, so the last cell of row 25 does not scroll the screen.
 void TitlePanel::drawEdgeRow(int row, std::uint8_t left, std::uint8_t fill, std::uint8_t right) {
-  console_.setCursor(narrow16(row), narrow16(kLeftColumn));
+  console_.setCursor(asCoordinate(row), asCoordinate(kLeftColumn));
   console_.writeText(console::charText(left), console::LineEnd::No);
   console_.writeText(console::repeatText(kInsideWidth, fill), console::LineEnd::No);
   console_.writeText(console::charText(right), console::LineEnd::No);

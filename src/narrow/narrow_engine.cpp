@@ -1,23 +1,26 @@
 #include "narrow/narrow_engine.hpp"
 
-#include "search/outcome_report.hpp"
-#include "search/screen_search.hpp"
+#include "report/outcome_report.hpp"
+#include "report/screen_search.hpp"
 #include "search/search_start.hpp"
+#include "search/step_rules.hpp"
 
 namespace zemparoline::narrow {
 
-static_assert(search::kGivenNumbers == PuzzleInput::kNumbers &&
-              search::kTargetEntry == PuzzleInput::kTargetEntry);
+NarrowEngine::StartValuesSet NarrowEngine::setStartValues() {
+  search::setStartValues(state_);
+  return StartValuesSet{};
+}
 
-void NarrowEngine::run(const PuzzleInput& puzzle) {
-  search::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_);
+void NarrowEngine::run(const search::PuzzleInput& puzzle, StartValuesSet /*startValues*/) {
+  report::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_);
   reportNoSolution();
 }
 
 void NarrowEngine::reportNoSolution() {
-  search::writeNoSolutionRows(console_, state_.firstStepRow, state_.closest);
+  report::writeNoSolutionRows(console_, state_.firstStepRow, state_.closest);
   console_.writeText("", console::LineEnd::Yes);
-  search::reportFound(console_, state_.startTime);
+  report::endWithElapsedTime(console_, state_.startTime);
 }
 
 }  // namespace zemparoline::narrow

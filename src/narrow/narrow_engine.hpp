@@ -3,23 +3,29 @@
 #include <cstdint>
 
 #include "console/console.hpp"
-#include "driver/puzzle_input.hpp"
 #include "search/level_set.hpp"
+#include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
 
 namespace zemparoline::narrow {
 
 // The narrow engine's search record, one for the whole run.
-using SearchState = search::SearchRecord<std::int16_t>;
+using SearchState = search::NarrowRecord;
 
 // Solves a puzzle in 16-bit arithmetic, reports and ends the program.
 class NarrowEngine {
  public:
+  // Shows that the start values are in place: only setStartValues makes one, and run needs it.
+  class StartValuesSet {
+    friend class NarrowEngine;
+    StartValuesSet() = default;
+  };
+
   explicit NarrowEngine(console::Console& console) : console_(console) {}
 
-  // The driver sets the start values here before the run.
-  [[nodiscard]] SearchState& searchState() { return state_; }
-  [[noreturn]] void run(const PuzzleInput& puzzle);
+  // The driver sets the start values, once, at the very start of the run.
+  [[nodiscard]] StartValuesSet setStartValues();
+  [[noreturn]] void run(const search::PuzzleInput& puzzle, StartValuesSet startValues);
 
  private:
   // The message rows and an empty line, then the time in place of the progress line.

@@ -75,13 +75,11 @@ class ExhaustiveSearch {
   // the record in between.
   void loadRecord() {
     target_ = state_.target;
-    current_ = state_.current;
     bestDistance_ = state_.bestDistance;
     closest_ = state_.closest;
   }
 
   void storeRecord() {
-    state_.current = current_;
     state_.bestDistance = static_cast<Value>(bestDistance_);
     state_.closest = closest_;
   }
@@ -136,7 +134,7 @@ class ExhaustiveSearch {
   template <int Level>
   [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
     counter_.count();
-    current_ = result;
+    state_.current = result;
     // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
     const Distance difference = Distance{result} - target_;
     const Distance distance = difference < 0 ? -difference : difference;
@@ -189,7 +187,6 @@ class ExhaustiveSearch {
   [[no_unique_address]] Printer printer_;
   [[no_unique_address]] Counter counter_;
   Distance target_ = 0;
-  Value current_ = 0;
   Distance bestDistance_ = 0;
   Value closest_ = 0;
 };

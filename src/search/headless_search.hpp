@@ -2,13 +2,19 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "search/exhaustive_search.hpp"
 #include "search/level_set.hpp"
 #include "search/search_start.hpp"
-#include "search/step_printer.hpp"
+#include "search/step_rules.hpp"
 
 namespace zemparoline::search {
+
+// For searches without a screen.
+struct NoStepPrinter {
+  constexpr void printStepLine(std::int16_t, std::int32_t, StepKind, std::int32_t, std::int32_t) {}
+};
 
 template <typename Value, typename Counter>
 struct HeadlessOutcome {
@@ -20,11 +26,12 @@ struct HeadlessOutcome {
 // A puzzle's seven entries, given as its six numbers and its target.
 template <typename Value>
 struct NumbersAndTarget {
-  const std::array<Value, kGivenNumbers>& numbers;
+  const std::array<Value, PuzzleInput::kNumbers>& numbers;
   Value target = 0;
 
   [[nodiscard]] constexpr Value entry(int index) const {
-    return index == kTargetEntry ? target : numbers[static_cast<std::size_t>(index - 1)];
+    return index == PuzzleInput::kTargetEntry ? target
+                                              : numbers[static_cast<std::size_t>(index - 1)];
   }
 };
 

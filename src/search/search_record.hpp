@@ -17,4 +17,8 @@ struct SearchRecord {
   float startTime = 0.0F;
 };
 
+// The records of the two engines: SearchState of the narrow one, WideSearchState of the wide.
+using NarrowRecord = SearchRecord<std::int16_t>;
+using WideRecord = SearchRecord<std::int32_t>;
+
 }  // namespace zemparoline::search

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "search/level_set.hpp"
+#include "search/puzzle_input.hpp"
 
 namespace zemparoline::search {
 
@@ -13,9 +14,7 @@ inline constexpr std::int16_t kNothingFound = 0;
 inline constexpr std::int16_t kStartBestDistance = 10000;
 inline constexpr std::int16_t kFirstStepRow = 12;
 
-// A puzzle's seven entries: the given numbers at 1 to 6, the target at 7.
-inline constexpr int kGivenNumbers = setSizeOf(1);
-inline constexpr int kTargetEntry = kGivenNumbers + 1;
+static_assert(setSizeOf(1) == PuzzleInput::kNumbers, "level 1 works on the given numbers");
 
 template <typename State>
 constexpr void setStartValues(State& state) {
@@ -28,10 +27,10 @@ constexpr void setStartValues(State& state) {
 // anything with entry(index) for the indices 1 to 7.
 template <typename Puzzle, typename Value, typename State>
 constexpr void loadPuzzle(const Puzzle& puzzle, LevelSets<Value>& sets, State& state) {
-  for (int position = 1; position <= kGivenNumbers; ++position) {
+  for (int position = 1; position <= PuzzleInput::kNumbers; ++position) {
     sets.level1.at(position) = puzzle.entry(position);
   }
-  state.target = puzzle.entry(kTargetEntry);
+  state.target = puzzle.entry(PuzzleInput::kTargetEntry);
 }
 
 }  // namespace zemparoline::search

@@ -1,25 +1,26 @@
 #include "wide/wide_engine.hpp"
 
-#include "search/outcome_report.hpp"
-#include "search/screen_search.hpp"
+#include "report/outcome_report.hpp"
+#include "report/screen_search.hpp"
 #include "search/search_start.hpp"
+#include "search/step_rules.hpp"
 
 namespace zemparoline::wide {
 
-void WideEngine::run(const PuzzleInput& puzzle) {
+void WideEngine::run(const search::PuzzleInput& puzzle) {
   search::setStartValues(state_);
-  for (int index = 1; index <= PuzzleInput::kTargetEntry; ++index) {
+  for (int index = 1; index <= search::PuzzleInput::kTargetEntry; ++index) {
     puzzle_.entry(index) = puzzle.entry(index);
   }
-  search::searchOnScreen<search::WideArithmetic>(console_, puzzle_, state_, levelSets_);
+  report::searchOnScreen<search::WideArithmetic>(console_, puzzle_, state_, levelSets_);
   reportNoSolution();
 }
 
 void WideEngine::reportNoSolution() {
-  search::eraseProgressLine(console_);
-  search::writeElapsedTime(console_, state_.startTime);
-  search::writeNoSolutionRows(console_, state_.firstStepRow, state_.closest);
-  search::waitAndEnd(console_);
+  report::eraseProgressLine(console_);
+  report::writeElapsedTime(console_, state_.startTime);
+  report::writeNoSolutionRows(console_, state_.firstStepRow, state_.closest);
+  report::waitAndEnd(console_);
 }
 
 }  // namespace zemparoline::wide

@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "console/screen_text.hpp"
 #include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace zemparoline::console {
 namespace {
+
+using terminal::rowCodes;
 
 struct Position {
   int row;

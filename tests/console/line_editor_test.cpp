@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "support/screen_rows.hpp"
 
 namespace zemparoline::console {

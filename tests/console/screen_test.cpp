@@ -7,10 +7,14 @@
 #include <string_view>
 
 #include "console/charset.hpp"
-#include "console/screen_text.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace zemparoline::console {
 namespace {
+
+using terminal::rowCodes;
+using terminal::rowGlyphs;
+using terminal::screenDump;
 
 void put(Screen& screen, std::string_view text) {
   for (const char byte : text) screen.put(static_cast<std::uint8_t>(byte));

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_text.hpp"
 #include "support/scripted_platform.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace zemparoline {
 namespace {
@@ -100,7 +100,7 @@ class RunDriverTest : public ::testing::Test {
   }
 
   [[nodiscard]] std::string row(int number) const {
-    return console::rowGlyphs(console.screen(), number);
+    return terminal::rowGlyphs(console.screen(), number);
   }
 
   testing::ScriptedPlatform platform;
@@ -172,7 +172,6 @@ TEST_P(TargetEntryTest, KeepsTheWholePartInside101To1000) {
   runToTheEnd();
 
   EXPECT_EQ(row(9), entryRow(kTargetLabel, entry.accepted == 0 ? 105 : entry.accepted));
-  EXPECT_EQ(narrowEngine.searchState().target, entry.accepted == 0 ? 105 : entry.accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedLines, TargetEntryTest,
@@ -208,27 +207,28 @@ TEST_F(RunDriverTest, LeavesWhatTheLineInputWroteBelowTheEntryRow) {
   EXPECT_EQ(row(10), "1");
 }
 
+// The engines tell themselves apart on screen by the order of their no-solution report: the
+// wide one takes the time before it writes the message rows, the narrow one after.
+std::string row12WhenTheTimeWasTaken(const testing::ScriptedPlatform& platform) {
+  const auto& screens = platform.screensAtClockReadings();
+  return screens.empty() ? "no reading" : terminal::rowGlyphs(screens.back(), 12);
+}
+
 TEST_F(RunDriverTest, ProductOf2To15GoesToTheWideEngine) {
-  typeLines({"8", "8", "1", "8", "8", "8", "128"});
+  typeLines({"8", "8", "1", "8", "8", "8", "101"});
   runToTheEnd();
 
-  // The wide engine keeps its own record, so the narrow one holds only the driver's values.
-  const narrow::SearchState& state = narrowEngine.searchState();
-  EXPECT_EQ(state.found, 0);
-  EXPECT_EQ(state.bestDistance, 10000);
-  EXPECT_EQ(state.firstStepRow, 12);
-  EXPECT_EQ(state.target, 0);
-  EXPECT_NE(row(12), "");
+  EXPECT_EQ(row12WhenTheTimeWasTaken(platform), "");
+  EXPECT_EQ(row(12), " Nema točnog rješenja !");
+  EXPECT_EQ(row(13), " Najbliži broj je 104 !");
 }
 
 TEST_F(RunDriverTest, ProductJustBelow2To15GoesToTheNarrowEngine) {
-  typeLines({"10", "10", "9", "9", "4", "1", "101"});
+  typeLines({"10", "10", "9", "9", "4", "1", "254"});
   runToTheEnd();
 
-  const narrow::SearchState& state = narrowEngine.searchState();
-  EXPECT_EQ(state.target, 101);
-  EXPECT_EQ(state.found, 1);
-  EXPECT_NE(row(12), "");
+  EXPECT_EQ(row12WhenTheTimeWasTaken(platform), " Nema točnog rješenja !");
+  EXPECT_EQ(row(13), " Najbliži broj je 253 !");
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "console/screen_text.hpp"
 #include "support/scripted_platform.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace zemparoline {
 namespace {
 
 class TitlePanelTest : public ::testing::Test {
  protected:
-  std::string codes(int row) const { return console::rowCodes(console.screen(), row); }
-  std::string glyphs(int row) const { return console::rowGlyphs(console.screen(), row); }
+  std::string codes(int row) const { return terminal::rowCodes(console.screen(), row); }
+  std::string glyphs(int row) const { return terminal::rowGlyphs(console.screen(), row); }
 
   testing::ScriptedPlatform platform;
   console::Console console{platform};

@@ -7,8 +7,8 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
-#include "driver/puzzle_input.hpp"
 #include "narrow/narrow_engine.hpp"
+#include "search/puzzle_input.hpp"
 #include "search/search_start.hpp"
 #include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
@@ -38,8 +38,8 @@ inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle,
   try {
     if (engine == Engine::Narrow) {
       narrow::NarrowEngine narrowEngine(console);
-      setStartValues(narrowEngine.searchState());
-      narrowEngine.run(puzzle);
+      const auto startValues = narrowEngine.setStartValues();
+      narrowEngine.run(puzzle, startValues);
     } else {
       wide::WideEngine wideEngine(console);
       wideEngine.run(puzzle);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <random>
 
-#include "console/screen_text.hpp"
 #include "engine_run.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -38,7 +38,7 @@ TEST_P(EnginesAgree, OnRandomNarrowPuzzles) {
     const PuzzleInput puzzle = puzzleOf(numbers, target);
     const console::Screen narrow = runEngine(Engine::Narrow, puzzle);
     const console::Screen wide = runEngine(Engine::Wide, puzzle);
-    ASSERT_EQ(console::screenDump(narrow), console::screenDump(wide))
+    ASSERT_EQ(terminal::screenDump(narrow), terminal::screenDump(wide))
         << numbers[0] << ' ' << numbers[1] << ' ' << numbers[2] << ' ' << numbers[3] << ' '
         << numbers[4] << ' ' << numbers[5] << " to " << target;
     if (storedRow(narrow, 12) != " Nema to~nog rje{enja !") ++found;

@@ -5,9 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "narrow/narrow_engine.hpp"
 #include "search/headless_search.hpp"
-#include "wide/wide_engine.hpp"
+#include "search/search_record.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -22,22 +21,20 @@ HeadlessOutcome<typename Arithmetic::Value, StepTally> countSteps(
 
 TEST(SearchOrder, EvaluatesEveryAdmittedStepOfTheHeaviestSearch) {
   // Every result of these numbers is even or a quotient of them, and 103 is never reached.
-  const auto outcome = countSteps<NarrowArithmetic, narrow::SearchState>({2, 2, 4, 4, 8, 8}, 103);
+  const auto outcome = countSteps<NarrowArithmetic, NarrowRecord>({2, 2, 4, 4, 8, 8}, 103);
   EXPECT_FALSE(outcome.found);
   EXPECT_EQ(outcome.counter.steps, 2'450'232U);
 }
 
 TEST(SearchOrder, EvaluatesEveryAdmittedStepOfSixTensInThirtyTwoBits) {
-  const auto outcome =
-      countSteps<WideArithmetic, wide::WideSearchState>({10, 10, 10, 10, 10, 10}, 104);
+  const auto outcome = countSteps<WideArithmetic, WideRecord>({10, 10, 10, 10, 10, 10}, 104);
   EXPECT_FALSE(outcome.found);
   EXPECT_EQ(outcome.closest, 105);
   EXPECT_EQ(outcome.counter.steps, 1'692'600U);
 }
 
 TEST(SearchOrder, EvaluatesWrappedResultsLikeAnyOther) {
-  const auto outcome =
-      countSteps<NarrowArithmetic, narrow::SearchState>({1, 3, 10, 10, 10, 10}, 232);
+  const auto outcome = countSteps<NarrowArithmetic, NarrowRecord>({1, 3, 10, 10, 10, 10}, 232);
   EXPECT_FALSE(outcome.found);
   EXPECT_EQ(outcome.closest, 233);
   EXPECT_EQ(outcome.counter.steps, 786'708U);
@@ -45,10 +42,8 @@ TEST(SearchOrder, EvaluatesWrappedResultsLikeAnyOther) {
 
 TEST(SearchOrder, StopsAtTheFirstHit) {
   // 10 + 10, 10 * 10, 10 + 20, 10 * 100: the fourth step at level 4 hits.
-  const auto full =
-      countSteps<WideArithmetic, wide::WideSearchState>({10, 10, 10, 10, 10, 10}, 104);
-  const auto hit =
-      countSteps<WideArithmetic, wide::WideSearchState>({10, 10, 10, 10, 10, 10}, 1000);
+  const auto full = countSteps<WideArithmetic, WideRecord>({10, 10, 10, 10, 10, 10}, 104);
+  const auto hit = countSteps<WideArithmetic, WideRecord>({10, 10, 10, 10, 10, 10}, 1000);
   EXPECT_TRUE(hit.found);
   EXPECT_LT(hit.counter.steps, full.counter.steps);
 }

@@ -28,6 +28,7 @@ void ScriptedPlatform::present(const console::Screen& screen) {
 }
 
 console::TimeOfDay ScriptedPlatform::timeOfDay() {
+  screensAtClockReadings_.push_back(presented_);
   now_ += clockStep_;
   using namespace std::chrono;
   constexpr long long kHundredthsPerDay = 24LL * 60 * 60 * 100;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform.hpp"
 #include "console/screen.hpp"
@@ -35,6 +36,10 @@ class ScriptedPlatform : public console::Platform {
   [[nodiscard]] int presents() const { return presents_; }
   [[nodiscard]] const console::Screen& presentedScreen() const { return presented_; }
   [[nodiscard]] bool inputLeft() const { return !chunks_.empty(); }
+  // What the user saw at each reading of the time of day, in order.
+  [[nodiscard]] const std::vector<console::Screen>& screensAtClockReadings() const {
+    return screensAtClockReadings_;
+  }
 
   // Once the script is used up, a read without a deadline sees the end of input.
   console::InputStatus readInput(std::string& bytes,
@@ -58,6 +63,7 @@ class ScriptedPlatform : public console::Platform {
   Duration clockStep_ = Duration::zero();
   console::TimeOfDay startOfDay_{12, 0, 0, 0};
   console::Screen presented_;
+  std::vector<console::Screen> screensAtClockReadings_;
   int bells_ = 0;
   int presents_ = 0;
 };

@@ -1,10 +1,10 @@
-#include "console/terminal_glyphs.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
 namespace {
 
 struct Expected {
@@ -55,4 +55,4 @@ TEST(TerminalGlyphsTest, LettersTheLocaleHasAreWrittenInIt) {
 }
 
 }  // namespace
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

@@ -1,4 +1,4 @@
-#include "console/terminal_renderer.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "console/charset.hpp"
 #include "vt_emulator.hpp"
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
 namespace {
 
 using testing::VtEmulator;
@@ -35,7 +35,7 @@ void expectShows(const VtEmulator& terminal, const Screen& screen, TerminalSize 
     for (int column = 1; column <= std::min(size.columns, kScreenColumns); ++column) {
       const Cell& cell = screen.cell(row, column);
       const VtEmulator::Cell& shown = terminal.cell(row, column);
-      ASSERT_EQ(shown.glyph, glyphOf(cell.code)) << "at " << row << "," << column;
+      ASSERT_EQ(shown.glyph, console::glyphOf(cell.code)) << "at " << row << "," << column;
       const auto colour =
           static_cast<std::size_t>(cell.colour.background * 16 + cell.colour.foreground);
       ASSERT_EQ(sgrShown(shown), sgrOf[colour]) << "at " << row << "," << column;
@@ -176,4 +176,4 @@ TEST(TerminalRendererTest, SmallTerminalGetsOnlyWhatFitsAndAllOnceItGrows) {
 }
 
 }  // namespace
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

@@ -4,7 +4,7 @@
 
 #include "console/console.hpp"
 
-namespace zemparoline::search {
+namespace zemparoline::report {
 
 // Row 20 from column 32 while the search runs.
 void showProgressLine(console::Console& console);
@@ -24,9 +24,9 @@ void writeNoSolutionRows(console::Console& console, std::int16_t row, std::int32
 // end of the program.
 [[noreturn]] void waitAndEnd(console::Console& console);
 
-// The time in place of the progress line, then the wait and the end. It closes the report of
-// a found chain, after its level-1 step line, and the narrow engine's no-solution report,
+// The time in place of the progress line, then the wait and the end: the close of a found
+// chain's report, after its level-1 step line, and of the narrow engine's no-solution report,
 // after its message rows and empty line.
-[[noreturn]] void reportFound(console::Console& console, float startTime);
+[[noreturn]] void endWithElapsedTime(console::Console& console, float startTime);
 
-}  // namespace zemparoline::search
+}  // namespace zemparoline::report

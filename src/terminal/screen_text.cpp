@@ -1,8 +1,13 @@
-#include "console/screen_text.hpp"
+#include "terminal/screen_text.hpp"
 
 #include "console/charset.hpp"
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
+
+using console::appendUtf8;
+using console::glyphOf;
+using console::kScreenColumns;
+using console::kScreenRows;
 
 std::string rowCodes(const Screen& screen, int row) {
   std::string codes;
@@ -34,4 +39,4 @@ std::string screenDump(const Screen& screen) {
   return dump;
 }
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

@@ -6,9 +6,15 @@
 #include <utility>
 
 #include "console/screen.hpp"
-#include "console/terminal_glyphs.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
+
+using console::Cell;
+using console::Colour;
+using console::kScreenColumns;
+using console::kScreenRows;
+using console::Screen;
 
 struct TerminalSize {
   int rows = kScreenRows;
@@ -67,4 +73,4 @@ class TerminalRenderer {
 // Cursor Position, 1-based.
 [[nodiscard]] std::string cursorPosition(int row, int column);
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

@@ -4,7 +4,9 @@
 
 #include "console/platform.hpp"
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
+
+using console::Platform;
 
 // The platform of the machine the program runs on: the terminal, or standard input and output
 // when they are not terminals. Ends the program itself when it cannot start: on a terminal
@@ -15,4 +17,4 @@ namespace zemparoline::console {
 // a line ends with a line feed.
 [[nodiscard]] bool standardInputIsTerminal();
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

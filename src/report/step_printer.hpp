@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "search/step_rules.hpp"
 
-namespace zemparoline::search {
+namespace zemparoline::report {
 
 // Prints a step line from column 1 of its row: first operand, operator, second operand, "=",
 // result, then a line end; the numbers in the console's integer form.
@@ -13,16 +13,11 @@ class ConsoleStepPrinter {
  public:
   explicit ConsoleStepPrinter(console::Console& console) : console_(&console) {}
 
-  void printStepLine(std::int16_t row, std::int32_t first, StepKind kind, std::int32_t second,
-                     std::int32_t result);
+  void printStepLine(std::int16_t row, std::int32_t first, search::StepKind kind,
+                     std::int32_t second, std::int32_t result);
 
  private:
   console::Console* console_;
 };
 
-// For searches without a screen.
-struct NoStepPrinter {
-  constexpr void printStepLine(std::int16_t, std::int32_t, StepKind, std::int32_t, std::int32_t) {}
-};
-
-}  // namespace zemparoline::search
+}  // namespace zemparoline::report

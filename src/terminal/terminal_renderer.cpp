@@ -1,9 +1,9 @@
-#include "console/terminal_renderer.hpp"
+#include "terminal/terminal_renderer.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
 namespace {
 
 // The text screen numbers its colours blue-green-red, SGR red-green-blue.
@@ -126,4 +126,4 @@ const TerminalRenderer::ShownCell& TerminalRenderer::shown(int row, int column) 
   return shown_[index(row)][index(column)];
 }
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
 
 // The bytes that show each screen code on the terminal, indexed by code.
 using GlyphBytes = std::array<std::string, 256>;
@@ -24,4 +24,4 @@ using GlyphEncoder = std::function<std::optional<std::string>(char32_t)>;
 // their carons, and ? for the rest.
 [[nodiscard]] char standInFor(char32_t glyph);
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

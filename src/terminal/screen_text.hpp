@@ -4,7 +4,9 @@
 
 #include "console/screen.hpp"
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
+
+using console::Screen;
 
 // The 80 character codes of one row, as stored.
 [[nodiscard]] std::string rowCodes(const Screen& screen, int row);
@@ -15,4 +17,4 @@ namespace zemparoline::console {
 // All 25 rows as the user sees them, one line each, for scripts and test failures.
 [[nodiscard]] std::string screenDump(const Screen& screen);
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

@@ -1,4 +1,4 @@
-#include "console/terminal_glyphs.hpp"
+#include "terminal/terminal_glyphs.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,10 @@
 
 #include "console/charset.hpp"
 
-namespace zemparoline::console {
+namespace zemparoline::terminal {
+
+using console::appendUtf8;
+using console::glyphOf;
 namespace {
 
 struct StandIn {
@@ -67,4 +70,4 @@ GlyphBytes encodedGlyphBytes(const GlyphEncoder& encode) {
   return table;
 }
 
-}  // namespace zemparoline::console
+}  // namespace zemparoline::terminal

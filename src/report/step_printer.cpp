@@ -1,8 +1,8 @@
-#include "search/step_printer.hpp"
+#include "report/step_printer.hpp"
 
-namespace zemparoline::search {
+namespace zemparoline::report {
 
-void ConsoleStepPrinter::printStepLine(std::int16_t row, std::int32_t first, StepKind kind,
+void ConsoleStepPrinter::printStepLine(std::int16_t row, std::int32_t first, search::StepKind kind,
                                        std::int32_t second, std::int32_t result) {
   using console::LineEnd;
   console_->setCursor(row, 1);
@@ -13,4 +13,4 @@ void ConsoleStepPrinter::printStepLine(std::int16_t row, std::int32_t first, Ste
   console_->writeNumber(result, LineEnd::Yes);
 }
 
-}  // namespace zemparoline::search
+}  // namespace zemparoline::report

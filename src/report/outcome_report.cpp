@@ -1,8 +1,8 @@
-#include "search/outcome_report.hpp"
+#include "report/outcome_report.hpp"
 
 #include <string_view>
 
-namespace zemparoline::search {
+namespace zemparoline::report {
 namespace {
 
 using console::LineEnd;
@@ -63,10 +63,10 @@ void waitAndEnd(console::Console& console) {
   console.endProgram();
 }
 
-void reportFound(console::Console& console, float startTime) {
+void endWithElapsedTime(console::Console& console, float startTime) {
   eraseProgressLine(console);
   writeElapsedTime(console, startTime);
   waitAndEnd(console);
 }
 
-}  // namespace zemparoline::search
+}  // namespace zemparoline::report

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+#include "console/platform.hpp"
+#include "terminal/terminal_renderer.hpp"
+
+namespace zemparoline::terminal {
+
+// False when the bytes could not all be written: the terminal or the reader is gone.
+bool writeAll(int fd, std::string_view bytes);
+
+// A program started with a standard stream closed would find its own files on those numbers
+// (the signal pipe as its input, say); /dev/null takes their place first.
+void keepStandardStreamsOpen();
+
+// The clock of the deadlines: monotonic, from an arbitrary start.
+[[nodiscard]] console::MonotonicTime steadyNow();
+
+// The size of the terminal on standard output; a terminal that does not know it is taken to be
+// large enough.
+[[nodiscard]] TerminalSize terminalSize();
+
+// Raw mode for the keys: no echo, no line editing, no signals from keys, no flow control, no
+// carriage return translation. Output processing stays as it was.
+[[nodiscard]] termios rawModes(termios modes);
+
+}  // namespace zemparoline::terminal

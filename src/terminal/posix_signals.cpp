@@ -1,0 +1,124 @@
+#include "terminal/posix_signals.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zemparoline::terminal {
+
+SignalRecords gSignals;
+
+namespace {
+
+constexpr std::array kRecordedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
+                                         SIGHUP,   SIGQUIT, SIGINT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+static_assert(kCrashSignals.size() == kCrashSignalCount);
+
+// Async-signal-safe: a saved termios and write() only.
+void restoreTerminalInHandler() {
+  if (gSignals.inTerminal == 0) return;
+  if (gSignals.outputIsTerminal != 0) {
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDOUT_FILENO, kHandBack.data(), kHandBack.size());
+  }
+  if (gSignals.modesSaved != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.savedModes);
+}
+
+void onCrash(int signalNumber) {
+  restoreTerminalInHandler();
+  // Whoever handled the signal before (the default, or a sanitizer) takes it from here.
+  for (std::size_t index = 0; index < kCrashSignals.size(); ++index) {
+    if (kCrashSignals[index] == signalNumber) {
+      ::sigaction(signalNumber, &gSignals.crashPrevious[index], nullptr);
+    }
+  }
+  ::raise(signalNumber);
+}
+
+bool isIgnored(int signalNumber) {
+  struct sigaction current {};
+  ::sigaction(signalNumber, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+void setHandlerKeepingPrevious(int signalNumber, void (*handler)(int), unsigned flags,
+                               struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = static_cast<int>(flags);
+  ::sigemptyset(&action.sa_mask);
+  ::sigaction(signalNumber, &action, previous);
+}
+
+}  // namespace
+
+void recordSignal(int signalNumber) {
+  const int savedErrno = errno;
+  const auto byte = static_cast<unsigned char>(signalNumber);
+  // A full pipe already holds enough to wake the program.
+  [[maybe_unused]] const ssize_t written = ::write(gSignals.pipeWriteEnd, &byte, 1);
+  errno = savedErrno;
+}
+
+void setHandler(int signalNumber, void (*handler)(int), unsigned flags) {
+  setHandlerKeepingPrevious(signalNumber, handler, flags, nullptr);
+}
+
+void installHandlers() {
+  for (const int signalNumber : kRecordedSignals) {
+    // A signal ignored by whoever started the program (nohup, a shell without job control)
+    // stays ignored.
+    if (isIgnored(signalNumber)) continue;
+    setHandler(signalNumber, recordSignal, SA_RESTART);
+  }
+  for (std::size_t index = 0; index < kCrashSignals.size(); ++index) {
+    // An ignored one sent from outside would otherwise hand the terminal back while the
+    // program goes on.
+    if (isIgnored(kCrashSignals[index])) continue;
+    setHandlerKeepingPrevious(kCrashSignals[index], onCrash, SA_RESETHAND | SA_NODEFER,
+                              &gSignals.crashPrevious[index]);
+  }
+  // A reader that has gone away shows as a failed write, which the end can report, instead of
+  // a death that would leave the terminal raw.
+  setHandler(SIGPIPE, SIG_IGN, 0U);
+}
+
+void dieOf(int signalNumber) {
+  setHandler(signalNumber, SIG_DFL, 0U);
+  sigset_t only{};
+  ::sigemptyset(&only);
+  ::sigaddset(&only, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signalNumber);
+  ::_exit(128 + signalNumber);
+}
+
+SignalPipe::SignalPipe() {
+  if (::pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) ends_ = {-1, -1};
+  gSignals.pipeWriteEnd = ends_[1];
+}
+
+SignalPipe::~SignalPipe() {
+  gSignals.pipeWriteEnd = -1;
+  for (const int end : ends_) {
+    if (end >= 0) ::close(end);
+  }
+}
+
+SignalSet SignalPipe::take() const {
+  SignalSet seen{};
+  std::array<unsigned char, 64> bytes{};
+  ssize_t count = 0;
+  while ((count = ::read(ends_[0], bytes.data(), bytes.size())) > 0) {
+    for (ssize_t index = 0; index < count; ++index) {
+      seen[std::min<std::size_t>(bytes[static_cast<std::size_t>(index)], 64)] = true;
+    }
+  }
+  return seen;
+}
+
+}  // namespace zemparoline::terminal
