@@ -24,7 +24,7 @@ enum class BaseKey : std::uint8_t {
   PageUp,
   PageDown,
   Centre,
-  BackTab,
+  ShiftTab,
   F1,
   F2,
   F3,
@@ -80,7 +80,7 @@ constexpr auto kScanCodes = [] {
       {codeOf(PageUp), codeOf(PageUp), codeOf(CtrlPageUp), 153},        // PageUp
       {codeOf(PageDown), codeOf(PageDown), codeOf(CtrlPageDown), 161},  // PageDown
       {codeOf(Centre), codeOf(Centre), 143, 0},                         // Centre (keypad 5)
-      {codeOf(ShiftTab), codeOf(ShiftTab), 148, 165},                   // BackTab (Shift+Tab)
+      {codeOf(ShiftTab), codeOf(ShiftTab), 148, 165},                   // ShiftTab
       {codeOf(F1), 84, 94, 104},                                        // F1
       {codeOf(F2), 85, 95, 105},                                        // F2
       {codeOf(F3), 86, 96, 106},                                        // F3
@@ -138,7 +138,7 @@ constexpr KeyVariant kKeyVariants[] = {
     {Introducer::Ss3, 'F', 0, BaseKey::End, kNoModifier},    // xterm application mode
     {Introducer::Csi, 'E', 0, BaseKey::Centre, kNoModifier},       // xterm keypad 5
     {Introducer::Ss3, 'E', 0, BaseKey::Centre, kNoModifier},       // xterm keypad 5
-    {Introducer::Csi, 'Z', 0, BaseKey::BackTab, kNoModifier},      // tmux, xterm
+    {Introducer::Csi, 'Z', 0, BaseKey::ShiftTab, kNoModifier},     // tmux, xterm
     {Introducer::Csi, '~', 1, BaseKey::Home, kNoModifier},         // tmux, VT220, Linux, PuTTY
     {Introducer::Csi, '~', 2, BaseKey::Insert, kNoModifier},       // all
     {Introducer::Csi, '~', 3, BaseKey::Delete, kNoModifier},       // all
