@@ -158,17 +158,26 @@ TEST_F(ConsoleInputTest, PollKeyGivesCharactersAndExtendedKeys) {
 }
 
 TEST_F(ConsoleInputTest, TimedWaitCountsTicksOfTheClock) {
-  // 18 x n + n / 5 ticks of 1 / 18.2 s.
-  const std::pair<std::int32_t, std::int64_t> cases[] = {
-      {10, 10'000'000'000},
-      {1, 18 * 5'000'000'000LL / 91},
-      {3, 55 * 5'000'000'000LL / 91},
-      {131071, (18 * 131071LL + 26214) * 5'000'000'000LL / 91},
+  // Seconds asked for, and the wait in ticks of 1 / 18.2 s worked out by hand: 18 a second
+  // and a fifth of a tick a second, the fifth rounded to the nearest tick.
+  const struct {
+    std::int32_t asked;
+    double waited;
+  } cases[] = {
+      {10, 10.0},               // 182 ticks, the program's own wait
+      {1, 0.989011},            // 18 ticks
+      {2, 1.978022},            // 36 ticks
+      {3, 3.021978},            // 55 ticks
+      {5, 5.0},                 // 91 ticks
+      {7, 6.978022},            // 127 ticks
+      {8, 8.021978},            // 146 ticks
+      {131071, 131070.989011},  // 2385492 ticks, the longest wait with a limit
   };
-  for (const auto& [wait, nanoseconds] : cases) {
+  for (const auto& [asked, waited] : cases) {
     const MonotonicTime start = platform.monotonicNow();
-    console.waitForKey(wait);
-    EXPECT_EQ((platform.monotonicNow() - start).count(), nanoseconds) << wait;
+    console.waitForKey(asked);
+    const std::chrono::duration<double> length = platform.monotonicNow() - start;
+    EXPECT_NEAR(length.count(), waited, 1e-6) << asked << " s";
   }
 }
 
