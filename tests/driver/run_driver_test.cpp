@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/case_names.hpp"
+#include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
 #include "terminal/screen_text.hpp"
 
@@ -17,11 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string repeated(std::string_view glyph, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += glyph;
-  return text;
-}
+using testing::repeated;
 
 // Rows 22 to 25 as the user sees them, trailing blanks dropped.
 std::array<std::string, 4> titlePanelRows() {
@@ -139,6 +137,10 @@ struct EntryCase {
   int accepted;
 };
 
+std::string typedName(const ::testing::TestParamInfo<EntryCase>& entry) {
+  return "Text_" + testing::nameOfText(entry.param.typed);
+}
+
 class NumberEntryTest : public RunDriverTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(NumberEntryTest, KeepsTheWholePartInsideOneToTen) {
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"&HA", 10}, EntryCase{"10abc", 10}, EntryCase{"0.5", 0},
                       EntryCase{"-3", 0}, EntryCase{"11", 0}, EntryCase{"", 0}, EntryCase{"abc", 0},
                       EntryCase{"32768", 0}, EntryCase{"1E10", 0}, EntryCase{"1E400", 0},
-                      EntryCase{"&H1FFFFFFFF", 0}, EntryCase{"10%", 10}, EntryCase{"1.5%", 0}));
+                      EntryCase{"&H1FFFFFFFF", 0}, EntryCase{"10%", 10}, EntryCase{"1.5%", 0}),
+    typedName);
 
 class TargetEntryTest : public RunDriverTest, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -178,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(TypedLines, TargetEntryTest,
                          ::testing::Values(EntryCase{"101", 101}, EntryCase{"1000.9", 1000},
                                            EntryCase{"100.9", 0}, EntryCase{"1001", 0},
                                            EntryCase{"32768", 0}, EntryCase{"1E400", 0},
-                                           EntryCase{"-200", 0}));
+                                           EntryCase{"-200", 0}),
+                         typedName);
 
 TEST_F(RunDriverTest, AsksAgainOnTheSameRowAfterARefusedValueOrLine) {
   // 0 is out of range; "1,2" holds two items, which the line input refuses itself, showing its

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
 #include "terminal/screen_text.hpp"
 
@@ -23,11 +24,7 @@ std::string frameRow(char left, char fill, char right) {
   return std::string(20, ' ') + left + std::string(38, fill) + right + std::string(20, ' ');
 }
 
-std::string repeated(const std::string& glyph, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += glyph;
-  return text;
-}
+using testing::repeated;
 
 std::string asCodes(int left, int fill, int right) {
   const auto code = [](int value) { return static_cast<char>(static_cast<unsigned char>(value)); };

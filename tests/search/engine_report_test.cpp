@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_run.hpp"
+#include "support/case_names.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -90,17 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(caseInfo.param.name);
     });
 
-// Records the screen as the user saw it at each clock reading.
-class ClockWatchingPlatform : public testing::ScriptedPlatform {
- public:
-  console::TimeOfDay timeOfDay() override {
-    screensAtReadings.push_back(presentedScreen());
-    return ScriptedPlatform::timeOfDay();
-  }
-
-  std::vector<console::Screen> screensAtReadings;
-};
-
 struct OrderCase {
   Engine engine;
   std::array<int, 6> numbers;
@@ -114,16 +104,17 @@ class ReportOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(ReportOrder, ReadsTheClockAtStartAndAfterTheMessagesOrBeforeThem) {
   const OrderCase& order = GetParam();
-  ClockWatchingPlatform platform;
+  testing::ScriptedPlatform platform;
   const console::Screen screen =
       runEngine(order.engine, puzzleOf(order.numbers, order.target), platform);
-  ASSERT_EQ(platform.screensAtReadings.size(), 2U);
+  const std::vector<console::Screen>& readings = platform.screensAtClockReadings();
+  ASSERT_EQ(readings.size(), 2U);
 
-  const console::Screen& atStart = platform.screensAtReadings[0];
+  const console::Screen& atStart = readings[0];
   EXPECT_EQ(storedRow(atStart, 20), std::string(31, ' ') + "Prora~un u toku ...");
   EXPECT_EQ(storedRow(atStart, 12), "");
 
-  const console::Screen& atEnd = platform.screensAtReadings[1];
+  const console::Screen& atEnd = readings[1];
   EXPECT_EQ(storedRow(atEnd, 20), "") << "the progress line is erased before the clock is read";
   EXPECT_EQ(storedRow(atEnd, 12), order.row12AtEnd);
   EXPECT_EQ(storedRow(atEnd, 13), order.row13AtEnd);
@@ -139,14 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 232,
                                 " Nema to~nog rje{enja !",
                                 " Najbli`i broj je 233 !"},
-                      OrderCase{Engine::Wide, {10, 10, 10, 10, 10, 10}, 104, "", ""}));
+                      OrderCase{Engine::Wide, {10, 10, 10, 10, 10, 10}, 104, "", ""}),
+    [](const ::testing::TestParamInfo<OrderCase>& order) {
+      return engineName(order.param.engine);
+    });
 
 TEST(ReportOrder, FoundChainIsOnScreenBeforeTheTimeIsTaken) {
-  ClockWatchingPlatform platform;
+  testing::ScriptedPlatform platform;
   runEngine(Engine::Narrow, puzzleOf({1, 1, 1, 1, 10, 10}, 102), platform);
-  ASSERT_EQ(platform.screensAtReadings.size(), 2U);
-  EXPECT_EQ(storedRow(platform.screensAtReadings[1], 12), " 1 + 1 = 2");
-  EXPECT_EQ(storedRow(platform.screensAtReadings[1], 15), " 2 + 100 = 102");
+  const std::vector<console::Screen>& readings = platform.screensAtClockReadings();
+  ASSERT_EQ(readings.size(), 2U);
+  EXPECT_EQ(storedRow(readings[1], 12), " 1 + 1 = 2");
+  EXPECT_EQ(storedRow(readings[1], 15), " 2 + 100 = 102");
 }
 
 struct TimeCase {
@@ -178,7 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Readings at 23:59:59.90 and 00:00:00.00: a tenth, not minus a day.
                       TimeCase{Engine::Narrow, {23, 59, 59, 80}, 100ms, "T =   0.10 s"},
                       TimeCase{Engine::Wide, {23, 59, 59, 80}, 100ms, "T =   0.10 s"},
-                      TimeCase{Engine::Narrow, {23, 59, 50, 0}, 7000ms, "T =   7.00 s"}));
+                      TimeCase{Engine::Narrow, {23, 59, 50, 0}, 7000ms, "T =   7.00 s"}),
+    [](const ::testing::TestParamInfo<TimeCase>& time) {
+      const console::TimeOfDay& start = time.param.start;
+      return engineName(time.param.engine) + "_From_" +
+             testing::nameOfNumbers(
+                 std::array{start.hours, start.minutes, start.seconds, start.hundredths}) +
+             "_Step_" + std::to_string(time.param.clockStep.count()) + "ms";
+    });
 
 }  // namespace
 }  // namespace zemparoline::search

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "narrow/narrow_engine.hpp"
 #include "search/puzzle_input.hpp"
-#include "search/search_start.hpp"
+#include "support/puzzles.hpp"
 #include "support/screen_rows.hpp"
 #include "support/scripted_platform.hpp"
 #include "wide/wide_engine.hpp"
@@ -18,15 +17,11 @@ namespace zemparoline::search {
 
 enum class Engine { Narrow, Wide };
 
-inline PuzzleInput puzzleOf(const std::array<int, 6>& numbers, int target) {
-  PuzzleInput puzzle;
-  for (int position = 1; position <= 6; ++position) {
-    puzzle.entry(position) =
-        static_cast<std::int16_t>(numbers[static_cast<std::size_t>(position - 1)]);
-  }
-  puzzle.entry(PuzzleInput::kTargetEntry) = static_cast<std::int16_t>(target);
-  return puzzle;
+[[nodiscard]] inline std::string engineName(Engine engine) {
+  return engine == Engine::Narrow ? "Narrow" : "Wide";
 }
+
+using testing::puzzleOf;
 
 // Runs one engine on a blank screen, with the start values the driver sets, to the end of
 // the program; gives the final screen.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "engine_run.hpp"
 #include "terminal/screen_text.hpp"
@@ -48,7 +49,10 @@ TEST_P(EnginesAgree, OnRandomNarrowPuzzles) {
   EXPECT_LT(found, kPuzzlesPerSeed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EnginesAgree, ::testing::Range(1U, 9U));
+INSTANTIATE_TEST_SUITE_P(Seeds, EnginesAgree, ::testing::Range(1U, 9U),
+                         [](const ::testing::TestParamInfo<unsigned>& seed) {
+                           return "Seed" + std::to_string(seed.param);
+                         });
 
 }  // namespace
 }  // namespace zemparoline::search

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/console.hpp"
@@ -99,19 +100,21 @@ TEST_P(PairRules, AdmitsTheStepsOfThePairInBothWidths) {
 
 constexpr std::nullopt_t no = std::nullopt;
 
-INSTANTIATE_TEST_SUITE_P(Pairs, PairRules,
-                         ::testing::Values(
-                             // Equal numbers: no difference is above 0, both quotients give 1.
-                             PairCase{5, 5, {10, 25, no, no, 1, 1}},
-                             // Ones: no product with 1, no division by 1.
-                             PairCase{1, 1, {2, no, no, no, no, no}},
-                             // The smaller number first: only the reversed difference and quotient.
-                             PairCase{2, 10, {12, 20, no, 8, no, 5}},
-                             PairCase{10, 2, {12, 20, 8, no, 5, no}},
-                             PairCase{1, 7, {8, no, no, 6, no, no}},
-                             // Not an exact multiple.
-                             PairCase{7, 3, {10, 21, 4, no, no, no}},
-                             PairCase{9, 6, {15, 54, 3, no, no, no}}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PairRules,
+    ::testing::Values(
+        // Equal numbers: no difference is above 0, both quotients give 1.
+        PairCase{5, 5, {10, 25, no, no, 1, 1}},
+        // Ones: no product with 1, no division by 1.
+        PairCase{1, 1, {2, no, no, no, no, no}},
+        // The smaller number first: only the reversed difference and quotient.
+        PairCase{2, 10, {12, 20, no, 8, no, 5}}, PairCase{10, 2, {12, 20, 8, no, 5, no}},
+        PairCase{1, 7, {8, no, no, 6, no, no}},
+        // Not an exact multiple.
+        PairCase{7, 3, {10, 21, 4, no, no, no}}, PairCase{9, 6, {15, 54, 3, no, no, no}}),
+    [](const ::testing::TestParamInfo<PairCase>& pair) {
+      return "Pair_" + std::to_string(pair.param.a) + "_" + std::to_string(pair.param.b);
+    });
 
 TEST(PairSteps, TheSearchTakesExactlyTheStepsOfTheRulesInTheirOrder) {
   // Small numbers, wrapped values and the ends of the 16-bit range.
