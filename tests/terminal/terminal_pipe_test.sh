@@ -6,6 +6,7 @@ readonly PROGRAM=$1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-pipe.XXXXXX")
 readonly WORK
 trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/solved_screen.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -21,48 +22,24 @@ run() {
   ! grep -q ' $' "$WORK/$1.out" || fail "$1: trailing blanks"
 }
 
-# The elapsed time is the only part that changes from run to run.
-without_time() { sed -E 's/^( {34}T =)[ 0-9.%-]+ s$/\1 <time> s/' "$1"; }
-
-expect_same() {
-  diff -u <(printf '%s\n' "$3") <(without_time "$WORK/$1.out") > "$WORK/diff" ||
-    fail "$2:"$'\n'"$(cat "$WORK/diff")"
+# expect_solved NAME DESCRIPTION: the run ended with status 0, without errors, on the solved
+# screen.
+expect_solved() {
+  [[ $(cat "$WORK/$1.status") == 0 ]] || fail "$2: status $(cat "$WORK/$1.status")"
+  [[ ! -s $WORK/$1.err ]] || fail "$2: errors: $(cat "$WORK/$1.err")"
+  shows_solved_screen "$WORK/$1.out" > "$WORK/diff" || fail "$2:"$'\n'"$(cat "$WORK/diff")"
 }
-
-solved="
- 1. BROJ  =     3
- 2. BROJ  =     7
- 3. BROJ  =     2
- 4. BROJ  =     9
- 5. BROJ  =     1
- 6. BROJ  =     4
-
- REZULTAT =   347
-
-
- 3 * 9 = 27
- 7 * 2 = 14
- 14 - 1 = 13
- 27 * 13 = 351
- 351 - 4 = 347
-
-
-
-                                  T = <time> s
-
-                    ╔══════════════════════════════════════╗
-                    ║       Zemparoline, verzija 2.1       ║
-                    ║ Upiši šest brojeva i traženi rezultat║
-                    ╚══════════════════════════════════════╝"
 
 # Line feeds, or carriage returns and line feeds, end the lines; the wait for a key ends with the
 # input.
 for ending in '\n' '\r\n'; do
   run solved "3${ending}7${ending}2${ending}9${ending}1${ending}4${ending}347${ending}"
-  [[ $(cat "$WORK/solved.status") == 0 ]] || fail "solved: status $(cat "$WORK/solved.status")"
-  [[ ! -s $WORK/solved.err ]] || fail "solved: errors: $(cat "$WORK/solved.err")"
-  expect_same solved "the solved puzzle with line ends $ending" "$solved"
+  expect_solved solved "the solved puzzle with line ends $ending"
 done
+
+# 12 is out of range and asked for again on the same row, which keeps no trace of it.
+run refused '12\n3\n7\n2\n9\n1\n4\n347\n'
+expect_solved refused "the solved puzzle after a refused number"
 
 # The input ends inside the third entry: status 1, a message, and the screen as it stood.
 run cut_short '3\n7\n2'

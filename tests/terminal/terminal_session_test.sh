@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# A whole puzzle typed on the terminal: the line editing seen on the screen, the solution, and
-# the terminal handed back as it was, with the final screen kept above the shell's next line.
+# A whole puzzle typed on the terminal: a refused number, the line editing seen on the screen,
+# the whole final screen, and the terminal handed back as it was, with the final screen kept
+# above the shell's next line.
 source "$(dirname "$0")/tmux_pane.sh" "$1"
+source "$(dirname "$0")/solved_screen.sh"
 
 start_program 80 25
 wait_for_first_screen
+
+# 12 is out of range: the number is asked for again on the same row.
+send_text 12
+wait_until "the typed number" pane_is_row 2 " 1. BROJ  ?   12"
+send_keys Enter
+wait_until "the number asked for again" pane_is_row 2 " 1. BROJ  ?"
+wait_until "the cursor behind the prompt again" cursor_is "15 2"
 
 # 8, Backspace, 93, Home, Del leaves 3, with the edit position back at the line's start.
 send_text 8
@@ -27,12 +36,10 @@ send_text 3
 wait_until "the inserted digit" pane_is_row 9 " REZULTAT ?   347"
 send_keys Enter
 wait_until "the elapsed time" pane_row_matches 20 '^ {34}T = +[0-9]+\.[0-9]{2} s$'
-expect_equal "$(pane_row 9)" " REZULTAT =   347" "the target"
-expect_equal "$(pane | sed -n 12,16p)" " 3 * 9 = 27
- 7 * 2 = 14
- 14 - 1 = 13
- 27 * 13 = 351
- 351 - 4 = 347" "the chain"
+# The report is complete once the cursor waits at column 1 of row 19 for a key.
+wait_until "the cursor at column 1 of row 19" cursor_is "1 19"
+pane > "$WORK/solved"
+shows_solved_screen "$WORK/solved" > "$WORK/diff" || fail "the final screen:"$'\n'"$(cat "$WORK/diff")"
 
 # Any key ends the wait for a key.
 send_keys Space
