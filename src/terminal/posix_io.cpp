@@ -33,6 +33,10 @@ void keepStandardStreamsOpen() {
   }
 }
 
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 console::MonotonicTime steadyNow() {
   return std::chrono::steady_clock::now().time_since_epoch();
 }

@@ -16,6 +16,8 @@ bool writeAll(int fd, std::string_view bytes);
 // (the signal pipe as its input, say); /dev/null takes their place first.
 void keepStandardStreamsOpen();
 
+[[nodiscard]] bool isTerminal(int fd);
+
 // The clock of the deadlines: monotonic, from an arbitrary start.
 [[nodiscard]] console::MonotonicTime steadyNow();
 
