@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::array kRecordedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
                                          SIGHUP,   SIGQUIT, SIGINT};
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 static_assert(kCrashSignals.size() == kCrashSignalCount);
 
@@ -52,6 +53,11 @@ void setHandlerKeepingPrevious(int signalNumber, void (*handler)(int), unsigned 
   action.sa_flags = static_cast<int>(flags);
   ::sigemptyset(&action.sa_mask);
   ::sigaction(signalNumber, &action, previous);
+}
+
+bool isEnding(int signalNumber) {
+  return std::find(kEndingSignals.begin(), kEndingSignals.end(), signalNumber) !=
+         kEndingSignals.end();
 }
 
 }  // namespace
@@ -97,6 +103,22 @@ void dieOf(int signalNumber) {
   ::_exit(128 + signalNumber);
 }
 
+SignalActions withSignal(SignalActions actions, int signalNumber) {
+  if (actions.endingSignal != 0) return actions;
+  if (isEnding(signalNumber)) return SignalActions{.endingSignal = signalNumber};
+  if (signalNumber == SIGTSTP) {
+    actions.stop = true;
+    actions.redraw = true;
+  } else if (signalNumber == SIGCONT) {
+    actions.stop = false;
+    actions.retakeTerminal = true;
+    actions.redraw = true;
+  } else if (signalNumber == SIGWINCH) {
+    actions.redraw = true;
+  }
+  return actions;
+}
+
 SignalPipe::SignalPipe() {
   if (::pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) ends_ = {-1, -1};
   gSignals.pipeWriteEnd = ends_[1];
@@ -109,16 +131,16 @@ SignalPipe::~SignalPipe() {
   }
 }
 
-SignalSet SignalPipe::take() const {
-  SignalSet seen{};
+SignalActions SignalPipe::take() const {
+  SignalActions actions;
   std::array<unsigned char, 64> bytes{};
   ssize_t count = 0;
   while ((count = ::read(ends_[0], bytes.data(), bytes.size())) > 0) {
     for (ssize_t index = 0; index < count; ++index) {
-      seen[std::min<std::size_t>(bytes[static_cast<std::size_t>(index)], 64)] = true;
+      actions = withSignal(actions, bytes[static_cast<std::size_t>(index)]);
     }
   }
-  return seen;
+  return actions;
 }
 
 }  // namespace zemparoline::terminal

@@ -174,15 +174,12 @@ InputStatus PosixTerminal::endOfInput() {
 void PosixTerminal::handleSignals() {
   bool redrawNeeded = false;
   // Signals sent while the program was stopped arrive once it continues: take them too.
-  for (SignalSet pending = signals_.take(); pending != SignalSet{}; pending = signals_.take()) {
-    for (const int ending : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
-      if (holds(pending, ending)) endBySignal(ending);
-    }
-    // Whoever had the terminal while the program was stopped may have changed its modes.
-    if (holds(pending, SIGCONT)) enterTerminal();
-    if (holds(pending, SIGTSTP)) suspend();
-    redrawNeeded = redrawNeeded || holds(pending, SIGWINCH) || holds(pending, SIGCONT) ||
-                   holds(pending, SIGTSTP);
+  for (SignalActions actions = signals_.take(); actions != SignalActions{};
+       actions = signals_.take()) {
+    if (actions.endingSignal != 0) endBySignal(actions.endingSignal);
+    if (actions.retakeTerminal) enterTerminal();
+    if (actions.stop) suspend();
+    redrawNeeded = redrawNeeded || actions.redraw;
   }
   if (redrawNeeded) {
     renderer_.resize(terminalSize());
