@@ -94,12 +94,14 @@ void installHandlers() {
 }
 
 void dieOf(int signalNumber) {
-  setHandler(signalNumber, SIG_DFL, 0U);
-  sigset_t only{};
-  ::sigemptyset(&only);
-  ::sigaddset(&only, signalNumber);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signalNumber);
+  if (!isIgnored(signalNumber)) {
+    setHandler(signalNumber, SIG_DFL, 0U);
+    sigset_t only{};
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+  }
   ::_exit(128 + signalNumber);
 }
 

@@ -41,7 +41,8 @@ void setHandler(int signalNumber, void (*handler)(int), unsigned flags);
 // The recording handlers, the crash handlers that hand the terminal back, and SIGPIPE ignored.
 void installHandlers();
 
-// Dies of the signal as if no handler had been there, so the parent learns the real cause.
+// Dies of the signal as if no handler had been there, so the parent learns the real cause. A
+// signal that whoever started the program left ignored cannot kill it; its status is the same.
 [[noreturn]] void dieOf(int signalNumber);
 
 // What the program's loop does about the signals that arrived since it last looked. They count

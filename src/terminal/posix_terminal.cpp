@@ -89,6 +89,8 @@ InputStatus PosixTerminal::readInput(std::string& bytes, std::optional<Monotonic
                                   pollfd{signals_.readEnd(), POLLIN, 0}};
     const int ready = ::poll(watched.data(), watched.size(), pollTimeout(deadline));
     if (ready < 0 && errno != EINTR) return endOfInput();
+    // Signals before the input: a terminal that hangs up ends its input as SIGHUP arrives.
+    if (ready > 0 && watched[1].revents != 0) continue;
     if (ready > 0 && watched[0].revents != 0) {
       const std::optional<InputStatus> status = readAvailable(bytes);
       if (status) return *status;
@@ -163,6 +165,8 @@ std::optional<InputStatus> PosixTerminal::readAvailable(std::string& bytes) {
     return InputStatus::Bytes;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return std::nullopt;
+  // Raw mode has no key that ends the input: a terminal's input ends when it hangs up.
+  if (inputIsTerminal_) endByHangUp();
   return endOfInput();
 }
 
@@ -200,6 +204,12 @@ void PosixTerminal::suspend() {
 void PosixTerminal::endBySignal(int signalNumber) {
   leaveTerminal();
   dieOf(signalNumber);
+}
+
+// Whether SIGHUP has reached the program yet or not (whoever started it may ignore it), the
+// terminal has gone.
+void PosixTerminal::endByHangUp() {
+  endBySignal(SIGHUP);
 }
 
 // The bytes that bring the terminal up to date. The first picture and every one after a

@@ -48,6 +48,7 @@ class PosixTerminal final : public console::Platform {
   void handleSignals();
   void suspend();
   [[noreturn]] void endBySignal(int signalNumber);
+  [[noreturn]] void endByHangUp();
   std::string frame();
   void draw();
   void enterTerminal();
