@@ -77,13 +77,14 @@ PosixTerminal::~PosixTerminal() {
 }
 
 InputStatus PosixTerminal::readInput(std::string& bytes, std::optional<MonotonicTime> deadline) {
-  if (!typedAhead_.empty()) {
-    bytes += typedAhead_;
-    typedAhead_.clear();
-    return InputStatus::Bytes;
-  }
   for (;;) {
     handleSignals();
+    // Taking the terminal again after a stop takes the keys typed meanwhile: they come first.
+    if (!typedAhead_.empty()) {
+      bytes += typedAhead_;
+      typedAhead_.clear();
+      return InputStatus::Bytes;
+    }
     if (inputEnded_) return InputStatus::EndOfInput;
     std::array<pollfd, 2> watched{pollfd{STDIN_FILENO, POLLIN, 0},
                                   pollfd{signals_.readEnd(), POLLIN, 0}};

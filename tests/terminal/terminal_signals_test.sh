@@ -135,3 +135,20 @@ wait_until "the typed digit" pane_is_row 2 " 1. BROJ  ?   5"
 kill -TERM "$(program_pid)"
 expect_status 143
 expect_modes_restored
+
+# Keys typed as the program continues, while the terminal may still be in its own mode, come at
+# once and before the keys after them. Whether they beat the program to the terminal is timing:
+# three rounds.
+for round in 1 2 3; do
+  start_program 80 25
+  wait_for_first_screen
+  kill -TSTP "$(program_pid)"
+  wait_until "the stop" is_stopped
+  touch "$WORK/continue"
+  send_text 5
+  wait_until "the key typed at the continue (round $round)" pane_is_row 2 " 1. BROJ  ?   5"
+  send_text 6
+  wait_until "the key after it" pane_is_row 2 " 1. BROJ  ?   56"
+  kill -TERM "$(program_pid)"
+  expect_status 143
+done
