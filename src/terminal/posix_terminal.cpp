@@ -62,6 +62,7 @@ TerminalStart startTerminal() {
 PosixTerminal::PosixTerminal(const TerminalStart& start)
     : inputIsTerminal_(start.inputIsTerminal),
       outputIsTerminal_(start.outputIsTerminal),
+      typed_(inputIsTerminal_ ? typedBytesOfLocale() : std::nullopt),
       renderer_(glyphBytesOfLocale()) {
   renderer_.resize(start.size);
   if (inputIsTerminal_ && ::tcgetattr(STDIN_FILENO, &gSignals.savedModes) == 0) {
@@ -162,7 +163,7 @@ std::optional<InputStatus> PosixTerminal::readAvailable(std::string& bytes) {
   std::array<char, 512> buffer{};
   const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
   if (count > 0) {
-    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    appendTyped(bytes, std::string_view(buffer.data(), static_cast<std::size_t>(count)), typed_);
     return InputStatus::Bytes;
   }
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return std::nullopt;

@@ -56,6 +56,8 @@ class PosixTerminal final : public console::Platform {
 
   const bool inputIsTerminal_;
   const bool outputIsTerminal_;
+  // Nothing where the typed bytes are already UTF-8, or do not come from a terminal.
+  const std::optional<TypedBytes> typed_;
   SignalPipe signals_;
   TerminalRenderer renderer_;
   console::Screen shown_;
