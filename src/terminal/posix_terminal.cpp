@@ -43,7 +43,7 @@ int pollTimeout(std::optional<MonotonicTime> deadline) {
 
 TerminalStart startTerminal() {
   TerminalStart start;
-  keepStandardStreamsOpen();
+  start.outputClosed = keepStandardStreamsOpen();
   start.inputIsTerminal = isTerminal(STDIN_FILENO);
   start.outputIsTerminal = isTerminal(STDOUT_FILENO);
   start.size = start.outputIsTerminal ? terminalSize() : TerminalSize{};
@@ -62,6 +62,7 @@ TerminalStart startTerminal() {
 PosixTerminal::PosixTerminal(const TerminalStart& start)
     : inputIsTerminal_(start.inputIsTerminal),
       outputIsTerminal_(start.outputIsTerminal),
+      outputClosed_(start.outputClosed),
       typed_(inputIsTerminal_ ? typedBytesOfLocale() : std::nullopt),
       renderer_(glyphBytesOfLocale()) {
   renderer_.resize(start.size);
@@ -133,7 +134,7 @@ void PosixTerminal::exitProgram(int status, const console::Screen& finalScreen,
   } else {
     // The terminal first: writing the screen may fail, and must not leave it raw.
     leaveTerminal();
-    if (!writeAll(STDOUT_FILENO, screenDump(finalScreen))) {
+    if (outputClosed_ || !writeAll(STDOUT_FILENO, screenDump(finalScreen))) {
       if (!report.empty()) report += '\n';
       report += kScreenNotWritten;
       if (status == 0) status = 1;

@@ -16,6 +16,8 @@ namespace zemparoline::terminal {
 struct TerminalStart {
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;
+  // Standard output was closed: /dev/null stands in for it, and the final screen reaches no one.
+  bool outputClosed = false;
   TerminalSize size;
 };
 
@@ -56,6 +58,7 @@ class PosixTerminal final : public console::Platform {
 
   const bool inputIsTerminal_;
   const bool outputIsTerminal_;
+  const bool outputClosed_;
   // Nothing where the typed bytes are already UTF-8, or do not come from a terminal.
   const std::optional<TypedBytes> typed_;
   SignalPipe signals_;
