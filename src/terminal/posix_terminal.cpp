@@ -64,7 +64,8 @@ PosixTerminal::PosixTerminal(const TerminalStart& start)
       outputIsTerminal_(start.outputIsTerminal),
       outputClosed_(start.outputClosed),
       typed_(inputIsTerminal_ ? typedBytesOfLocale() : std::nullopt),
-      renderer_(glyphBytesOfLocale()) {
+      // Only a terminal is drawn on; anywhere else the final screen goes out as UTF-8 text.
+      renderer_(outputIsTerminal_ ? glyphBytesOfLocale() : GlyphBytes{}) {
   renderer_.resize(start.size);
   if (inputIsTerminal_ && ::tcgetattr(STDIN_FILENO, &gSignals.savedModes) == 0) {
     gSignals.modesSaved = 1;
