@@ -60,6 +60,13 @@ bool isEnding(int signalNumber) {
          kEndingSignals.end();
 }
 
+// The flags of a descriptor are set one by one: creating it with them at once is not POSIX.
+bool closeOnExecNonBlocking(int fd) {
+  const int statusFlags = ::fcntl(fd, F_GETFL);
+  return ::fcntl(fd, F_SETFD, FD_CLOEXEC) != -1 && statusFlags != -1 &&
+         ::fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) != -1;
+}
+
 }  // namespace
 
 void recordSignal(int signalNumber) {
@@ -122,14 +129,22 @@ SignalActions withSignal(SignalActions actions, int signalNumber) {
 }
 
 SignalPipe::SignalPipe() {
-  if (::pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) ends_ = {-1, -1};
+  if (::pipe(ends_.data()) != 0 || !closeOnExecNonBlocking(ends_[0]) ||
+      !closeOnExecNonBlocking(ends_[1])) {
+    closeEnds();
+  }
   gSignals.pipeWriteEnd = ends_[1];
 }
 
 SignalPipe::~SignalPipe() {
   gSignals.pipeWriteEnd = -1;
-  for (const int end : ends_) {
+  closeEnds();
+}
+
+void SignalPipe::closeEnds() {
+  for (int& end : ends_) {
     if (end >= 0) ::close(end);
+    end = -1;
   }
 }
 

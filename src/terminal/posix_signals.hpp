@@ -74,6 +74,8 @@ class SignalPipe {
   [[nodiscard]] SignalActions take() const;
 
  private:
+  void closeEnds();
+
   std::array<int, 2> ends_{-1, -1};
 };
 

@@ -1,4 +1,6 @@
-// The system platform of the POSIX back end: the terminal, opened at the start.
+// The system platform of the POSIX back end. Apart from this file the back end builds without
+// the GNU extensions; the C++20 <memory> of the GNU library needs them, so this file makes no
+// call to the system of its own.
 #include <unistd.h>
 
 #include "terminal/posix_io.hpp"
