@@ -116,8 +116,9 @@ std::optional<TypedBytes> typedBytesOfLocale() {
   return user.applied([]() -> std::optional<TypedBytes> {
     if (MB_CUR_MAX != 1) return std::nullopt;
     TypedBytes typed = typedBytesThrough(decodeInCurrentLocale);
-    const TypedBytes asTheyCome = typedBytesThrough([](unsigned char) { return std::nullopt; });
-    if (typed == asTheyCome) return std::nullopt;
+    // A character from 128 on takes more than one byte in UTF-8.
+    const auto translated = [](const std::string& bytes) { return bytes.size() > 1; };
+    if (std::none_of(typed.begin() + 0x80, typed.end(), translated)) return std::nullopt;
     return typed;
   });
 }
