@@ -25,12 +25,19 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void keepStandardStreamsOpen() {
+bool keepStandardStreamsOpen() {
+  bool outputClosed = false;
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    outputClosed = outputClosed || fd == STDOUT_FILENO;
     const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     if (opened != fd && opened >= 0) ::close(opened);
   }
+  return outputClosed;
+}
+
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
 }
 
 console::MonotonicTime steadyNow() {

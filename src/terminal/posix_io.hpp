@@ -13,8 +13,11 @@ namespace zemparoline::terminal {
 bool writeAll(int fd, std::string_view bytes);
 
 // A program started with a standard stream closed would find its own files on those numbers
-// (the signal pipe as its input, say); /dev/null takes their place first.
-void keepStandardStreamsOpen();
+// (the signal pipe as its input, say); /dev/null takes their place first. True when standard
+// output was one of them: what is written there then reaches no one.
+[[nodiscard]] bool keepStandardStreamsOpen();
+
+[[nodiscard]] bool isTerminal(int fd);
 
 // The clock of the deadlines: monotonic, from an arbitrary start.
 [[nodiscard]] console::MonotonicTime steadyNow();

@@ -4,13 +4,13 @@
 #include <locale.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <string>
+
+#include "console/charset.hpp"
 
 namespace zemparoline::terminal {
 namespace {
@@ -44,23 +44,91 @@ std::optional<std::string> encodeInCurrentLocale(char32_t glyph) {
   return std::string(bytes.data(), length);
 }
 
+std::optional<char32_t> decodeInCurrentLocale(unsigned char byte) {
+  const char text = static_cast<char>(byte);
+  wchar_t character = 0;
+  std::mbstate_t state{};
+  if (std::mbrtowc(&character, &text, 1, &state) != 1) return std::nullopt;
+  return static_cast<char32_t>(character);
+}
+
+bool isUnicodeCharacter(char32_t point) {
+  return point <= U'\U0010FFFF' && (point < 0xD800 || point > 0xDFFF);
+}
+
+// The user's LC_CTYPE, opened on its own: the program's locale stays the C locale.
+class UserLocale {
+ public:
+  UserLocale() : locale_(::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {}
+  UserLocale(const UserLocale&) = delete;
+  UserLocale& operator=(const UserLocale&) = delete;
+  ~UserLocale() {
+    if (opened()) ::freelocale(locale_);
+  }
+
+  // False for a locale that is named but not installed.
+  [[nodiscard]] bool opened() const { return locale_ != static_cast<locale_t>(nullptr); }
+  [[nodiscard]] bool isUtf8() const {
+    return std::strcmp(::nl_langinfo_l(CODESET, locale_), "UTF-8") == 0;
+  }
+
+  // What `use` gives with this locale as the thread's, for the C library's conversions.
+  template <typename Use>
+  auto applied(const Use& use) const {
+    const locale_t previous = ::uselocale(locale_);
+    auto result = use();
+    ::uselocale(previous);
+    return result;
+  }
+
+ private:
+  locale_t locale_;
+};
+
 }  // namespace
 
 GlyphBytes glyphBytesOfLocale() {
-  const locale_t userLocale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (userLocale == static_cast<locale_t>(nullptr)) {
+  const UserLocale user;
+  if (!user.opened()) {
     return namesUtf8(localeName()) ? utf8GlyphBytes() : encodedGlyphBytes(asciiOnly);
   }
-  GlyphBytes glyphs;
-  if (std::strcmp(::nl_langinfo_l(CODESET, userLocale), "UTF-8") == 0) {
-    glyphs = utf8GlyphBytes();
-  } else {
-    const locale_t previous = ::uselocale(userLocale);
-    glyphs = encodedGlyphBytes(encodeInCurrentLocale);
-    ::uselocale(previous);
+  if (user.isUtf8()) return utf8GlyphBytes();
+  return user.applied([] { return encodedGlyphBytes(encodeInCurrentLocale); });
+}
+
+TypedBytes typedBytesThrough(const ByteDecoder& decode) {
+  TypedBytes typed;
+  for (std::size_t byte = 0; byte < typed.size(); ++byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    const std::optional<char32_t> character = value >= 0x80 ? decode(value) : std::nullopt;
+    if (character && isUnicodeCharacter(*character)) {
+      console::appendUtf8(typed[byte], *character);
+    } else {
+      typed[byte] = std::string(1, static_cast<char>(value));
+    }
   }
-  ::freelocale(userLocale);
-  return glyphs;
+  return typed;
+}
+
+std::optional<TypedBytes> typedBytesOfLocale() {
+  const UserLocale user;
+  if (!user.opened() || user.isUtf8()) return std::nullopt;
+  return user.applied([]() -> std::optional<TypedBytes> {
+    if (MB_CUR_MAX != 1) return std::nullopt;
+    TypedBytes typed = typedBytesThrough(decodeInCurrentLocale);
+    // A character from 128 on takes more than one byte in UTF-8.
+    const auto translated = [](const std::string& bytes) { return bytes.size() > 1; };
+    if (std::none_of(typed.begin() + 0x80, typed.end(), translated)) return std::nullopt;
+    return typed;
+  });
+}
+
+void appendTyped(std::string& out, std::string_view bytes, const std::optional<TypedBytes>& typed) {
+  if (!typed) {
+    out.append(bytes);
+    return;
+  }
+  for (const char byte : bytes) out += (*typed)[static_cast<unsigned char>(byte)];
 }
 
 }  // namespace zemparoline::terminal

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "terminal/terminal_glyphs.hpp"
 
 namespace zemparoline::terminal {
@@ -7,5 +13,25 @@ namespace zemparoline::terminal {
 // The glyphs in the character set of the user's locale, without touching the program's own
 // locale.
 [[nodiscard]] GlyphBytes glyphBytesOfLocale();
+
+// What each byte typed on a terminal stands for, as UTF-8 (which the console's keys are read
+// from), indexed by the byte.
+using TypedBytes = std::array<std::string, 256>;
+
+// The character that a byte stands for in a character set of one byte per character, or
+// nothing where the set leaves the byte undefined.
+using ByteDecoder = std::function<std::optional<char32_t>(unsigned char)>;
+
+// The bytes from 128 on as the decoder reads them; those below, which carry the keys' escape
+// sequences, and those it leaves undefined stay as they are.
+[[nodiscard]] TypedBytes typedBytesThrough(const ByteDecoder& decode);
+
+// The typed bytes of the user's locale. Nothing where they are already what the console reads:
+// a UTF-8 locale, one that defines no byte from 128 on (the C locale), and one whose characters
+// take several bytes, which are passed on as they come.
+[[nodiscard]] std::optional<TypedBytes> typedBytesOfLocale();
+
+// Appends the bytes as the console is to read them: translated, or as they are without a table.
+void appendTyped(std::string& out, std::string_view bytes, const std::optional<TypedBytes>& typed);
 
 }  // namespace zemparoline::terminal

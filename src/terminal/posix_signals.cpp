@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::array kRecordedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
                                          SIGHUP,   SIGQUIT, SIGINT};
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 static_assert(kCrashSignals.size() == kCrashSignalCount);
 
@@ -54,6 +55,18 @@ void setHandlerKeepingPrevious(int signalNumber, void (*handler)(int), unsigned 
   ::sigaction(signalNumber, &action, previous);
 }
 
+bool isEnding(int signalNumber) {
+  return std::find(kEndingSignals.begin(), kEndingSignals.end(), signalNumber) !=
+         kEndingSignals.end();
+}
+
+// The flags of a descriptor are set one by one: creating it with them at once is not POSIX.
+bool closeOnExecNonBlocking(int fd) {
+  const int statusFlags = ::fcntl(fd, F_GETFL);
+  return ::fcntl(fd, F_SETFD, FD_CLOEXEC) != -1 && statusFlags != -1 &&
+         ::fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) != -1;
+}
+
 }  // namespace
 
 void recordSignal(int signalNumber) {
@@ -88,37 +101,63 @@ void installHandlers() {
 }
 
 void dieOf(int signalNumber) {
-  setHandler(signalNumber, SIG_DFL, 0U);
-  sigset_t only{};
-  ::sigemptyset(&only);
-  ::sigaddset(&only, signalNumber);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(signalNumber);
+  if (!isIgnored(signalNumber)) {
+    setHandler(signalNumber, SIG_DFL, 0U);
+    sigset_t only{};
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+  }
   ::_exit(128 + signalNumber);
 }
 
+SignalActions withSignal(SignalActions actions, int signalNumber) {
+  if (actions.endingSignal != 0) return actions;
+  if (isEnding(signalNumber)) return SignalActions{.endingSignal = signalNumber};
+  if (signalNumber == SIGTSTP) {
+    actions.stop = true;
+    actions.redraw = true;
+  } else if (signalNumber == SIGCONT) {
+    actions.stop = false;
+    actions.retakeTerminal = true;
+    actions.redraw = true;
+  } else if (signalNumber == SIGWINCH) {
+    actions.redraw = true;
+  }
+  return actions;
+}
+
 SignalPipe::SignalPipe() {
-  if (::pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) != 0) ends_ = {-1, -1};
+  if (::pipe(ends_.data()) != 0 || !closeOnExecNonBlocking(ends_[0]) ||
+      !closeOnExecNonBlocking(ends_[1])) {
+    closeEnds();
+  }
   gSignals.pipeWriteEnd = ends_[1];
 }
 
 SignalPipe::~SignalPipe() {
   gSignals.pipeWriteEnd = -1;
-  for (const int end : ends_) {
+  closeEnds();
+}
+
+void SignalPipe::closeEnds() {
+  for (int& end : ends_) {
     if (end >= 0) ::close(end);
+    end = -1;
   }
 }
 
-SignalSet SignalPipe::take() const {
-  SignalSet seen{};
+SignalActions SignalPipe::take() const {
+  SignalActions actions;
   std::array<unsigned char, 64> bytes{};
   ssize_t count = 0;
   while ((count = ::read(ends_[0], bytes.data(), bytes.size())) > 0) {
     for (ssize_t index = 0; index < count; ++index) {
-      seen[std::min<std::size_t>(bytes[static_cast<std::size_t>(index)], 64)] = true;
+      actions = withSignal(actions, bytes[static_cast<std::size_t>(index)]);
     }
   }
-  return seen;
+  return actions;
 }
 
 }  // namespace zemparoline::terminal

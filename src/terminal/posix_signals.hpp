@@ -41,15 +41,25 @@ void setHandler(int signalNumber, void (*handler)(int), unsigned flags);
 // The recording handlers, the crash handlers that hand the terminal back, and SIGPIPE ignored.
 void installHandlers();
 
-// Dies of the signal as if no handler had been there, so the parent learns the real cause.
+// Dies of the signal as if no handler had been there, so the parent learns the real cause. A
+// signal that whoever started the program left ignored cannot kill it; its status is the same.
 [[noreturn]] void dieOf(int signalNumber);
 
-// The signals recorded since the last take, each once, indexed by signal number.
-using SignalSet = std::array<bool, 65>;
+// What the program's loop does about the signals that arrived since it last looked. They count
+// in the order in which they arrived: a continue after a stop cancels it (the program was never
+// stopped), a stop after a continue stands.
+struct SignalActions {
+  // The first signal that ends the program, or 0; once it is there, the rest no longer matter.
+  int endingSignal = 0;
+  // Continued: whoever had the terminal meanwhile may have changed its modes.
+  bool retakeTerminal = false;
+  bool stop = false;
+  bool redraw = false;
+  friend bool operator==(const SignalActions&, const SignalActions&) = default;
+};
 
-[[nodiscard]] inline bool holds(const SignalSet& signals, int signalNumber) {
-  return signals[static_cast<std::size_t>(signalNumber)];
-}
+// The actions once one more signal has arrived after those that gave `actions`.
+[[nodiscard]] SignalActions withSignal(SignalActions actions, int signalNumber);
 
 // The pipe through which the handlers wake the program's loop.
 class SignalPipe {
@@ -60,9 +70,12 @@ class SignalPipe {
   ~SignalPipe();
 
   [[nodiscard]] int readEnd() const { return ends_[0]; }
-  [[nodiscard]] SignalSet take() const;
+  // The signals recorded since the last take, in the order in which they arrived.
+  [[nodiscard]] SignalActions take() const;
 
  private:
+  void closeEnds();
+
   std::array<int, 2> ends_{-1, -1};
 };
 

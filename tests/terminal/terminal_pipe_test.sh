@@ -64,3 +64,16 @@ printf '3\n7\n2\n9\n1\n4\n347\n' |
     2> "$WORK/gone.err" || status=$?
 [[ $status == 1 ]] || fail "reader gone: status $status"
 grep -q "could not be written" "$WORK/gone.err" || fail "reader gone: $(cat "$WORK/gone.err")"
+
+# Started with standard output closed, the program has nowhere to write the final screen: it
+# says so and fails, as when the screen cannot be written. A closed standard error only loses
+# the messages.
+status=0
+printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" >&- 2> "$WORK/no-output.err" || status=$?
+[[ $status == 1 ]] || fail "closed output: status $status"
+grep -q "could not be written" "$WORK/no-output.err" ||
+  fail "closed output: $(cat "$WORK/no-output.err")"
+status=0
+printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" > "$WORK/no-errors.out" 2>&- || status=$?
+[[ $status == 0 ]] || fail "closed error stream: status $status"
+expect_same no-errors "closed error stream" "$solved"

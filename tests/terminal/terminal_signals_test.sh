@@ -91,3 +91,64 @@ raw_again || fail "the terminal was handed back while the program goes on"
 kill -TERM "$(program_pid)"
 expect_status 143
 expect_modes_restored
+
+# A stop and a continue that reach the program together count in the order they came. They
+# arrive together when its output is blocked: the tmux server is stopped, and a storm of
+# resizes fills the terminal with redraws. A continue after the stop cancels it: the program
+# keeps running. A stop after a continue stands.
+tmux_server=
+resume_server() { [[ -z $tmux_server ]] || kill -CONT "$tmux_server" 2> /dev/null || true; }
+trap 'resume_server; cleanup' EXIT
+# send_while_blocked SIGNAL...: each signal 50 ms after the one before, while output is blocked.
+send_while_blocked() {
+  tmux_server=$(tmux_ display -p '#{pid}')
+  kill -STOP "$tmux_server"
+  local signal
+  for _ in $(seq 60); do kill -WINCH "$(program_pid)" || true; done
+  for signal in "$@"; do
+    sleep 0.05
+    kill "-$signal" "$(program_pid)" || true
+  done
+  resume_server
+  tmux_server=
+}
+
+start_program 80 25
+wait_for_first_screen
+send_while_blocked TSTP CONT
+send_text 5
+typed_or_stopped() { is_stopped || pane_is_row 2 " 1. BROJ  ?   5"; }
+wait_until "the typed digit" typed_or_stopped
+! is_stopped || fail "stopped by a stop that a continue had cancelled"
+kill -TERM "$(program_pid)"
+expect_status 143
+expect_modes_restored
+
+start_program 80 25
+wait_for_first_screen
+send_while_blocked CONT TSTP
+wait_until "the stop after the continue" is_stopped
+touch "$WORK/continue"
+wait_until "raw mode again" raw_again
+send_text 5
+wait_until "the typed digit" pane_is_row 2 " 1. BROJ  ?   5"
+kill -TERM "$(program_pid)"
+expect_status 143
+expect_modes_restored
+
+# Keys typed as the program continues, while the terminal may still be in its own mode, come at
+# once and before the keys after them. Whether they beat the program to the terminal is timing:
+# three rounds.
+for round in 1 2 3; do
+  start_program 80 25
+  wait_for_first_screen
+  kill -TSTP "$(program_pid)"
+  wait_until "the stop" is_stopped
+  touch "$WORK/continue"
+  send_text 5
+  wait_until "the key typed at the continue (round $round)" pane_is_row 2 " 1. BROJ  ?   5"
+  send_text 6
+  wait_until "the key after it" pane_is_row 2 " 1. BROJ  ?   56"
+  kill -TERM "$(program_pid)"
+  expect_status 143
+done

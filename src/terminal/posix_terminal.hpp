@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.hpp"
+#include "console/screen.hpp"
+#include "terminal/posix_locale.hpp"
+#include "terminal/posix_signals.hpp"
+#include "terminal/terminal_renderer.hpp"
+
+namespace zemparoline::terminal {
+
+// What the program finds at its start.
+struct TerminalStart {
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;
+  // Standard output was closed: /dev/null stands in for it, and the final screen reaches no one.
+  bool outputClosed = false;
+  TerminalSize size;
+};
+
+// The standard streams and the terminal's size. Ends the program on a terminal smaller than the
+// screen, with a message and status 1.
+[[nodiscard]] TerminalStart startTerminal();
+
+// The POSIX terminal as the console's platform: the run's terminal modes, the loop over keys
+// and signals, drawing, the clocks and the exit.
+class PosixTerminal final : public console::Platform {
+ public:
+  explicit PosixTerminal(const TerminalStart& start);
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+  ~PosixTerminal() override;
+
+  console::InputStatus readInput(std::string& bytes,
+                                 std::optional<console::MonotonicTime> deadline) override;
+  void present(const console::Screen& screen) override;
+  console::MonotonicTime monotonicNow() override;
+  console::TimeOfDay timeOfDay() override;
+  void bell() override;
+  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
+                                std::string_view message) override;
+
+ private:
+  void takeTypedAhead();
+  std::optional<console::InputStatus> readAvailable(std::string& bytes);
+  console::InputStatus endOfInput();
+  void handleSignals();
+  void suspend();
+  [[noreturn]] void endBySignal(int signalNumber);
+  [[noreturn]] void endByHangUp();
+  std::string frame();
+  void draw();
+  void enterTerminal();
+  void leaveTerminal(std::string lastFrame = {});
+
+  const bool inputIsTerminal_;
+  const bool outputIsTerminal_;
+  const bool outputClosed_;
+  // Nothing where the typed bytes are already UTF-8, or do not come from a terminal.
+  const std::optional<TypedBytes> typed_;
+  SignalPipe signals_;
+  TerminalRenderer renderer_;
+  console::Screen shown_;
+  bool redrawWhole_ = true;
+  bool inputEnded_ = false;
+  std::string typedAhead_;
+};
+
+}  // namespace zemparoline::terminal
