@@ -76,4 +76,5 @@ grep -q "could not be written" "$WORK/no-output.err" ||
 status=0
 printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" > "$WORK/no-errors.out" 2>&- || status=$?
 [[ $status == 0 ]] || fail "closed error stream: status $status"
-expect_same no-errors "closed error stream" "$solved"
+shows_solved_screen "$WORK/no-errors.out" > "$WORK/diff" ||
+  fail "closed error stream:"$'\n'"$(cat "$WORK/diff")"
