@@ -17,9 +17,8 @@ add_custom_command(OUTPUT ${npm_stamp}
 
 add_custom_command(OUTPUT ${page}/zemparoline.wasm
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
-  COMMAND ${ZEMPAROLINE_WASM_OPT} -Oz --strip-debug --strip-producers
-    --asyncify --pass-arg=asyncify-imports@zemparoline.readKeys
-    $<TARGET_FILE:zemparoline> -o ${page}/zemparoline.wasm
+  COMMAND ${ZEMPAROLINE_WASM_OPT} -Oz --asyncify --pass-arg=asyncify-imports@zemparoline.readKeys
+    -Oz --strip-debug --strip-producers $<TARGET_FILE:zemparoline> -o ${page}/zemparoline.wasm
   DEPENDS zemparoline
   COMMENT "Making the program able to suspend while it waits")
 

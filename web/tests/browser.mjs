@@ -56,8 +56,10 @@ export class Browser {
     return browser;
   }
 
-  async open() {
+  // The page in a new tab; `beforeLoad` runs in the page before any of its own scripts.
+  async open({ beforeLoad } = {}) {
     const page = await this.context.newPage();
+    if (beforeLoad) await page.addInitScript(beforeLoad);
     const pageConsole = new PageConsole(page);
     await page.goto(this.address);
     return pageConsole;
