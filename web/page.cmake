@@ -39,3 +39,9 @@ add_custom_command(OUTPUT ${page}/xterm.mjs ${page}/xterm.css
   DEPENDS ${npm_stamp} ${web_source}/without_source_map.cmake)
 
 add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs})
+
+# For the tests: what the WebAssembly build computes where its C and C++ libraries are not the
+# host's, the reading of numbers and the engine choice, run under node's WASI.
+add_executable(zemparoline_wasm_probe ${web_source}/tests/wasm_probe.cpp)
+target_link_libraries(zemparoline_wasm_probe PRIVATE zemparoline_driver zemparoline_warnings)
+set_target_properties(zemparoline_wasm_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -9,8 +9,8 @@ import { fileURLToPath } from 'node:url';
 import { Browser, waitFor } from './browser.mjs';
 import { Cell, isBlack, isLit, isNeutralGrey, screenshotPixels } from './pixels.mjs';
 
-const kPageFolder = process.env.ZEMPAROLINE_PAGE ??
-  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web', 'page');
+const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
+  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
 
 const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
 const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
