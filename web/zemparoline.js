@@ -48,13 +48,13 @@ class KeyQueue {
   // Resolves when keys arrive or the time is up; a negative time has no limit.
   arrival(timeoutMilliseconds) {
     return new Promise((resolve) => {
-      const timer = timeoutMilliseconds >= 0 ? setTimeout(done, timeoutMilliseconds) : null;
-      const self = this;
-      function done() {
+      let timer = null;
+      const done = () => {
         clearTimeout(timer);
-        self.#wake = null;
+        this.#wake = null;
         resolve();
-      }
+      };
+      if (timeoutMilliseconds >= 0) timer = setTimeout(done, timeoutMilliseconds);
       this.#wake = done;
     });
   }
@@ -148,10 +148,11 @@ async function runProgram(module, terminal, keys) {
 }
 
 // A short tone for the bell, where the browser lets the page play one.
+let audio = null;
 function ring() {
   const AudioContext = window.AudioContext ?? window.webkitAudioContext;
   if (!AudioContext) return;
-  const audio = new AudioContext();
+  audio ??= new AudioContext();
   const tone = audio.createOscillator();
   const volume = audio.createGain();
   tone.frequency.value = 800;
@@ -159,7 +160,6 @@ function ring() {
   tone.connect(volume).connect(audio.destination);
   tone.start();
   tone.stop(audio.currentTime + 0.15);
-  tone.onended = () => audio.close();
 }
 
 // The terminal keeps its 80 x 25 cells and is scaled as a whole to the room it has.

@@ -89,7 +89,7 @@ describe('the page', { timeout: 120_000 }, () => {
     await closePage();
   });
 
-  test('edits lines with Backspace, Home, Del, Esc, Ctrl+Left and Ins', async () => {
+  test('edits lines with Backspace, Home, Del, Esc, Ctrl+Left and Ins; Up rings the bell', async () => {
     await openPage();
     // 8, Backspace, 93, Home, Del leaves 3, the edit position back at the line's start.
     await screen.type('8');
@@ -109,7 +109,18 @@ describe('the page', { timeout: 120_000 }, () => {
     await screen.press('Enter');
     await screen.waitForRow(3, ' 2. BROJ  =     7');
 
-    await enterLines(screen, ['2', '9', '1', '4']);
+    // Up is refused with the bell, and the line stays.
+    await screen.page.evaluate(() => {
+      window.bells = 0;
+      window.zemparoline.terminal.onBell(() => { window.bells += 1; });
+    });
+    await screen.type('2');
+    await screen.press('ArrowUp');
+    await waitFor('the bell', () => screen.page.evaluate(() => window.bells === 1),
+      () => screen.screen());
+    assert.equal(await screen.row(4), ' 3. BROJ  ?   2');
+    await screen.press('Enter');
+    await enterLines(screen, ['9', '1', '4']);
     // 47, Ctrl+Left back to the word's start, Ins, 3 inserts: 347.
     await screen.type('47');
     await screen.press('Control+ArrowLeft');
