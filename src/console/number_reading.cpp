@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
+
+// libc++ 14 (the wasm32 build among others) has no floating-point std::from_chars; strtod reads
+// the same texts there. A build can ask for strtod, so that the host tests cover it too.
+#if defined(__cpp_lib_to_chars) && !defined(ZEMPAROLINE_DECIMALS_BY_STRTOD)
+#define ZEMPAROLINE_DECIMALS_BY_FROM_CHARS 1
+#endif
 
 namespace zemparoline::console {
 
@@ -116,6 +124,32 @@ class TextCursor {
   std::size_t position_ = 0;
 };
 
+struct Conversion {
+  std::optional<double> value;
+  bool outOfRange = false;
+};
+
+// The double nearest to a text of decimal digits and an exponent ("123e-2"), correctly
+// rounded; out of range where the nearest is infinite or, for non-zero digits, zero.
+Conversion convertDecimal(const std::string& text) {
+#ifdef ZEMPAROLINE_DECIMALS_BY_FROM_CHARS
+  double result = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+  if (error == std::errc::result_out_of_range) return {std::nullopt, true};
+  if (error != std::errc{}) return {};
+  return {result};
+#else
+  // The text has no decimal point, so the locale has no say.
+  char* end = nullptr;
+  errno = 0;
+  const double result = std::strtod(text.c_str(), &end);
+  const bool tooSmall = errno == ERANGE && result == 0.0;
+  if (std::isinf(result) || tooSmall) return {std::nullopt, true};
+  if (end != text.c_str() + text.size()) return {};
+  return {result};
+#endif
+}
+
 // The digits of a decimal number as 0.ddd times ten to the scale.
 class DecimalDigits {
  public:
@@ -143,23 +177,22 @@ class DecimalDigits {
       return 0.0;
     }
     const std::int64_t scale = std::clamp(scale_, -kScaleLimit, kScaleLimit);
-    std::string plain = "0." + significant_;
+    // The digits as a whole number and a power of ten: no decimal point, which a locale could
+    // change.
+    std::string plain = significant_;
     if (droppedNonZero_) {
       plain += '1';
     }
+    const auto digitCount = static_cast<std::int64_t>(plain.size());
     plain += 'e';
-    plain += std::to_string(scale);
+    plain += std::to_string(scale - digitCount);
 
-    double result = 0.0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), result);
-    if (error == std::errc::result_out_of_range) {
+    const Conversion converted = convertDecimal(plain);
+    if (converted.outOfRange) {
       // The digits are not all zero, so a positive scale overflowed and any other underflowed.
       return scale > 0 ? std::nullopt : std::optional<double>{0.0};
     }
-    if (error != std::errc{}) {
-      return std::nullopt;
-    }
-    return result;
+    return converted.value;
   }
 
  private:
