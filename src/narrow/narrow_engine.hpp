@@ -6,6 +6,7 @@
 #include "search/level_set.hpp"
 #include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
+#include "search/triple_batch.hpp"
 
 namespace zemparoline::narrow {
 
@@ -34,6 +35,7 @@ class NarrowEngine {
   console::Console& console_;
   SearchState state_;
   search::LevelSets<std::int16_t> levelSets_;
+  search::TripleBatch<std::int16_t> tripleBatch_;
 };
 
 }  // namespace zemparoline::narrow

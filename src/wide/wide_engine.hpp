@@ -6,6 +6,7 @@
 #include "search/level_set.hpp"
 #include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
+#include "search/triple_batch.hpp"
 
 namespace zemparoline::wide {
 
@@ -30,6 +31,7 @@ class WideEngine {
   WideSearchState state_;
   WidePuzzle puzzle_;
   search::LevelSets<std::int32_t> levelSets_;
+  search::TripleBatch<std::int32_t> tripleBatch_;
 };
 
 }  // namespace zemparoline::wide
