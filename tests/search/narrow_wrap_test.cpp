@@ -111,10 +111,11 @@ int largestLevelFiveResult(const std::vector<LevelFourSet>& sets) {
     return false;
   };
   for (const LevelFourSet& set : sets) {
-    for (const auto& [a, b, rest] :
+    // Each pair, with the number left out last.
+    for (const LevelFourSet& pair :
          {set, LevelFourSet{set[0], set[2], set[1]}, LevelFourSet{set[1], set[2], set[0]}}) {
-      (void)forEachAdmittedStep<WideArithmetic>(a, b, [&](StepKind, int result) {
-        return forEachAdmittedStep<WideArithmetic>(rest, result, keepLargest);
+      (void)forEachAdmittedStep<WideArithmetic>(pair[0], pair[1], [&](StepKind, int result) {
+        return forEachAdmittedStep<WideArithmetic>(pair[2], result, keepLargest);
       });
     }
   }
