@@ -9,9 +9,9 @@
 #include <string>
 
 #include "search/headless_search.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/search_record.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -50,7 +50,7 @@ template <typename Arithmetic, typename State>
 void fastSearch(benchmark::State& run, Puzzle<Arithmetic> puzzle, const LaneKernels* kernels) {
   State state;
   LevelSets<typename Arithmetic::Value> sets;
-  TripleBatch<typename Arithmetic::Value> batch;
+  LaneBatch<typename Arithmetic::Value> batch;
   const auto counted = searchHeadlessFast<Arithmetic, State, StepTally>(
       puzzle.numbers, puzzle.target, state, sets, batch, *kernels);
   for (auto _ : run) {

@@ -14,7 +14,7 @@ NarrowEngine::StartValuesSet NarrowEngine::setStartValues() {
 
 void NarrowEngine::run(const search::PuzzleInput& puzzle, StartValuesSet /*startValues*/) {
   report::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_,
-                                                   tripleBatch_);
+                                                   laneBatch_);
   reportNoSolution();
 }
 

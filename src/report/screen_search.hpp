@@ -4,10 +4,10 @@
 #include "report/outcome_report.hpp"
 #include "report/step_printer.hpp"
 #include "search/fast_search.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
 #include "search/search_start.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::report {
 
@@ -20,7 +20,7 @@ namespace zemparoline::report {
 template <typename Arithmetic, typename Puzzle, typename State>
 void searchOnScreen(console::Console& console, const Puzzle& puzzle, State& state,
                     search::LevelSets<typename Arithmetic::Value>& sets,
-                    search::TripleBatch<typename Arithmetic::Value>& batch) {
+                    search::LaneBatch<typename Arithmetic::Value>& batch) {
   showProgressLine(console);
   search::loadPuzzle(puzzle, sets, state);
   state.startTime = console.clockSeconds();

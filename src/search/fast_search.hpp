@@ -1,14 +1,14 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "search/exhaustive_search.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
 #include "search/step_rules.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::search {
 
@@ -21,7 +21,7 @@ struct CountInto {
 
 // Whether the puzzle in the level-1 set is one the driver accepts for the engine: numbers 1 to
 // 10, a target 101 to 1000 and, in 16 bits, a product below 2^15. For these no level above 5
-// wraps, and every level-4 set and result is positive, as the vector lanes need.
+// wraps, and every number and result above level 5 is positive, as the vector lanes need.
 template <typename Value>
 [[nodiscard]] constexpr bool lanesHold(const LevelSet<Value, setSizeOf(1)>& set, Value target) {
   std::int64_t product = 1;
@@ -35,20 +35,22 @@ template <typename Value>
 }
 
 // The exhaustive search with the same outcome as ExhaustiveSearch, step for step: the same
-// found flag, the same step lines in the same order, the same closest value and the same count
-// of evaluated steps. Levels 1 to 3 run as there. Each level-3 search gathers the level-4 sets
-// of its descents and hands them to the vector kernels, which search them all at once down to
-// level 5 and flag each set that has a result strictly inside the window |result - target| <
-// bestDistance. A set without one changes nothing (no hit, no closer value), and the window only
-// narrows, so the flagged sets alone are searched again, in order, by the exact search, which
-// prints a chain found there. A level-3 step whose result lies in the window first settles the
-// sets before it.
+// found flag, the same step lines in the same order, the same closest value, the same last
+// result and the same count of evaluated steps.
+//
+// Levels 1 and 2 run as there. The level-3 sets of their descents are gathered, in search
+// order, and handed to the vector kernels, which search them all at once down to level 5 and
+// flag each set with a result strictly inside the window |result - target| < bestDistance. A
+// set without one changes nothing (no hit, no closer value), and the window only narrows, so
+// the flagged sets alone are searched again, in order, by the exact search, which prints a
+// chain found there; the steps above it are printed from the path kept with the set. A step at
+// level 1 or 2 whose result lies in the window first settles the sets gathered before it.
 template <typename Arithmetic, typename State, typename Printer, typename Counter = NoStepCount>
 class FastSearch {
  public:
   using Value = typename Arithmetic::Value;
   using Sets = LevelSets<Value>;
-  using Batch = TripleBatch<Value>;
+  using Batch = LaneBatch<Value>;
   using Exact = ExhaustiveSearch<Arithmetic, State, Printer, CountInto<Counter>>;
   using Distance = typename Exact::Distance;
 
@@ -70,25 +72,23 @@ class FastSearch {
   [[nodiscard]] bool run() {
     if (!lanesHold(sets_.level1, state_.target)) return exact_.template searchFrom<1>();
     target_ = state_.target;
-    bestDistance_ = state_.bestDistance;
-    closest_ = state_.closest;
-    const bool found = searchLevel<1>();
+    loadRecord();
+    batch_.count = 0;
+    const bool found = searchLevelOne() || settleBatch();
     storeRecord();
-    // The last step of an exhausted search is the last of the last level-4 set's last descent.
-    state_.current =
-        found ? state_.target
-              : lastStepResult(lastSet_.first, lastStepResult(lastSet_.second, lastSet_.third));
+    // The last step of an exhausted search is the last one below the last level-3 set.
+    state_.current = found ? state_.target : lastResultBelow(lastSet_);
     return found;
   }
 
   [[nodiscard]] const Counter& counter() const { return counter_; }
 
  private:
-  struct LevelFourSet {
-    Value first = 0;
-    Value second = 0;
-    Value third = 0;
-  };
+  // How a level's search ends: every chain tried; a chain found whose steps from this level
+  // up are still to be printed; a chain found and printed.
+  enum class Ending : std::uint8_t { Exhausted, PrintThisStep, Printed };
+
+  using LevelThreeSet = std::array<Value, Batch::kSetSize>;
 
   void storeRecord() {
     state_.bestDistance = static_cast<Value>(bestDistance_);
@@ -100,81 +100,85 @@ class FastSearch {
     closest_ = state_.closest;
   }
 
-  template <int Level>
-  [[nodiscard]] bool searchLevel() {
-    if constexpr (Level == 3) batch_.count = 0;
+  [[nodiscard]] bool searchLevelOne() {
+    const auto& set = sets_.level1;
     int index = 0;
-    for (const auto& pair : kPairsInSearchOrder<setSizeOf(Level)>) {
-      if (searchPair<Level>(index++, pair)) return true;
-    }
-    if constexpr (Level == 3) {
-      return settleBatch();
-    } else {
-      return false;
-    }
-  }
-
-  template <int Level, typename Pair>
-  [[nodiscard]] bool searchPair(int index, const Pair& pair) {
-    const auto& set = sets_.template of<Level>();
-    const Value a = set.at(pair.first);
-    const Value b = set.at(pair.second);
-    AdmittedSteps<Value> admitted;
-    const bool hit = forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
-      admitted.add(kind, result);
-      return evaluateStep<Level>(kind, a, b, result);
-    });
-    if (hit) return true;
-    if constexpr (Level == 3) {
-      for (int step = 0; step < admitted.count; ++step) gather(index, pair, admitted[step]);
-      return false;
-    } else {
-      auto& next = sets_.template of<Level + 1>();
-      int position = 1;
-      for (const int other : pair.others) next.at(position++) = set.at(other);
-      constexpr int last = setSizeOf(Level + 1);
+    for (const auto& pair : kPairsInSearchOrder<setSizeOf(1)>) {
+      const Value a = set.at(pair.first);
+      const Value b = set.at(pair.second);
+      AdmittedSteps<Value> admitted;
+      if (evaluateCandidates<1>(a, b, admitted) != Ending::Exhausted) return true;
+      fillNextSet<1>(pair);
       for (int step = 0; step < admitted.count; ++step) {
-        next.at(last) = admitted[step].result;
-        if (searchLevel<Level + 1>()) {
-          printStep<Level>(admitted[step].kind, a, b, next.at(last));
-          return true;
+        levelOneStep_ = PathStep{static_cast<std::uint8_t>(index), admitted[step].kind};
+        sets_.level2.at(setSizeOf(2)) = admitted[step].result;
+        const Ending below = searchLevelTwo();
+        if (below == Ending::PrintThisStep) {
+          printStep<1>(admitted[step].kind, a, b, admitted[step].result);
         }
+        if (below != Ending::Exhausted) return true;
       }
-      return false;
+      ++index;
     }
-  }
-
-  // As in the exact search; in the window, the level-4 sets gathered before it come first.
-  template <int Level>
-  [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
-    if (!inWindow(result)) [[likely]] {
-      countStep<Level>();
-      return false;
-    }
-    // A chain found there ends the search before this step.
-    if constexpr (Level == 3) {
-      if (settleBatch()) return true;
-    }
-    counter_.count();
-    if (!inWindow(result)) return false;
-    if (result == target_) {
-      state_.found = 1;
-      printStep<Level>(kind, a, b, result);
-      return true;
-    }
-    bestDistance_ = distanceOf(result);
-    closest_ = result;
     return false;
   }
 
-  // A level-3 step counts once the sets gathered before it are settled: a chain found in one
-  // of them ends the search before the step.
+  [[nodiscard]] Ending searchLevelTwo() {
+    const auto& set = sets_.level2;
+    int index = 0;
+    for (const auto& pair : kPairsInSearchOrder<setSizeOf(2)>) {
+      const Value a = set.at(pair.first);
+      const Value b = set.at(pair.second);
+      AdmittedSteps<Value> admitted;
+      const Ending evaluated = evaluateCandidates<2>(a, b, admitted);
+      if (evaluated != Ending::Exhausted) return evaluated;
+      for (int step = 0; step < admitted.count; ++step) {
+        gather(pair, PathStep{static_cast<std::uint8_t>(index), admitted[step].kind},
+               admitted[step].result);
+        if (batch_.count == Batch::kCapacity && settleBatch()) return Ending::Printed;
+      }
+      ++index;
+    }
+    return Ending::Exhausted;
+  }
+
+  // A hit prints the step here, and the caller the steps above it.
   template <int Level>
-  void countStep() {
-    if constexpr (Level == 3 && Counter::kCounts) {
+  [[nodiscard]] Ending evaluateCandidates(Value a, Value b, AdmittedSteps<Value>& admitted) {
+    Ending ending = Ending::Exhausted;
+    (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
+      admitted.add(kind, result);
+      ending = evaluateStep(result);
+      if (ending == Ending::PrintThisStep) printStep<Level>(kind, a, b, result);
+      return ending != Ending::Exhausted;
+    });
+    return ending;
+  }
+
+  // As in the exact search; in the window, the sets gathered before the step come first.
+  [[nodiscard]] Ending evaluateStep(Value result) {
+    if (!inWindow(result)) [[likely]] {
+      countUnsettled();
+      return Ending::Exhausted;
+    }
+    // A chain found there ends the search before this step.
+    if (settleBatch()) return Ending::Printed;
+    counter_.count();
+    if (!inWindow(result)) return Ending::Exhausted;
+    if (result == target_) {
+      state_.found = 1;
+      return Ending::PrintThisStep;
+    }
+    bestDistance_ = distanceOf(result);
+    closest_ = result;
+    return Ending::Exhausted;
+  }
+
+  // A step counts once the sets gathered before it are settled: a chain found in one of them
+  // ends the search before the step.
+  void countUnsettled() {
+    if constexpr (Counter::kCounts) {
       ++stepsUnsettled_;
-    } else {
-      counter_.count();
     }
   }
 
@@ -186,20 +190,31 @@ class FastSearch {
 
   [[nodiscard]] bool inWindow(Value result) const { return distanceOf(result) < bestDistance_; }
 
+  // Level + 1 gets the numbers at every position but the pair's, in order; the step's result
+  // goes last.
+  template <int Level, typename Pair>
+  void fillNextSet(const Pair& pair) {
+    const auto& set = sets_.template of<Level>();
+    auto& next = sets_.template of<Level + 1>();
+    int position = 1;
+    for (const int other : pair.others) next.at(position++) = set.at(other);
+  }
+
   template <typename Pair>
-  void gather(int pairIndex, const Pair& pair, const AdmittedStep<Value>& step) {
-    const auto& set = sets_.level3;
-    const auto slot = static_cast<std::size_t>(batch_.count++);
-    batch_.first[slot] = set.at(pair.others[0]);
-    batch_.second[slot] = set.at(pair.others[1]);
-    batch_.third[slot] = step.result;
-    batch_.pairIndex[slot] = static_cast<std::uint8_t>(pairIndex);
-    batch_.kind[slot] = step.kind;
-    batch_.stepsBefore[slot] = static_cast<std::uint8_t>(stepsUnsettled_);
+  void gather(const Pair& pair, PathStep levelTwoStep, Value result) {
+    const auto& set = sets_.level2;
+    const int slot = batch_.count++;
+    int position = 1;
+    for (const int other : pair.others) batch_.at(slot, position++) = set.at(other);
+    batch_.at(slot, position) = result;
+    const auto index = static_cast<std::size_t>(slot);
+    batch_.levelOneStep[index] = levelOneStep_;
+    batch_.levelTwoStep[index] = levelTwoStep;
+    batch_.stepsBefore[index] = static_cast<std::uint16_t>(stepsUnsettled_);
   }
 
   // The gathered sets in search order: the kernels flag them, the exact search takes the
-  // flagged ones. True when one of them reached the target; level 3 has then printed its step.
+  // flagged ones. True when one of them reached the target; the whole chain is then printed.
   [[nodiscard]] bool settleBatch() {
     const int count = batch_.count;
     batch_.count = 0;
@@ -215,23 +230,21 @@ class FastSearch {
     lastSet_ = setAt(count - 1);
     // Inclusive bounds of the window; they fit the engine's integers, as the distance is at most
     // the start value 10000.
-    const auto low = static_cast<Value>(target_ - bestDistance_ + 1);
-    const auto high = static_cast<Value>(target_ + bestDistance_ - 1);
-    const TripleLanesInput<Value> input{batch_.first.data(),
-                                        batch_.second.data(),
-                                        batch_.third.data(),
-                                        count,
-                                        low,
-                                        high,
-                                        Counter::kCounts ? batch_.steps.data() : nullptr};
+    const LaneInput<Value> input{batch_.numbers.data(),
+                                 Batch::kCapacity,
+                                 count,
+                                 static_cast<Value>(target_),
+                                 static_cast<Value>(target_ - bestDistance_ + 1),
+                                 static_cast<Value>(target_ + bestDistance_ - 1),
+                                 Counter::kCounts ? batch_.steps.data() : nullptr};
     const std::uint64_t flagged = flagger_(input);
     if constexpr (Counter::kCounts) {
-      for (int index = 0; index < count; ++index) {
-        const auto slot = static_cast<std::size_t>(index);
-        if ((flagged >> index & 1U) == 0) {
-          counter_.add(batch_.steps[slot]);
-        } else if (searchExactly(index)) {
-          counter_.add(batch_.stepsBefore[slot]);
+      for (int set = 0; set < count; ++set) {
+        const auto index = static_cast<std::size_t>(set);
+        if ((flagged >> set & 1U) == 0) {
+          counter_.add(batch_.steps[index]);
+        } else if (searchExactly(set)) {
+          counter_.add(batch_.stepsBefore[index]);
           return true;
         }
       }
@@ -243,25 +256,53 @@ class FastSearch {
     return false;
   }
 
-  [[nodiscard]] LevelFourSet setAt(int index) const {
-    const auto slot = static_cast<std::size_t>(index);
-    return LevelFourSet{batch_.first[slot], batch_.second[slot], batch_.third[slot]};
+  [[nodiscard]] LevelThreeSet setAt(int set) const {
+    LevelThreeSet numbers{};
+    for (int position = 1; position <= Batch::kSetSize; ++position) {
+      numbers[static_cast<std::size_t>(position - 1)] =
+          batch_.numbers[static_cast<std::size_t>((position - 1) * Batch::kCapacity + set)];
+    }
+    return numbers;
   }
 
-  [[nodiscard]] bool searchExactly(int index) {
-    const LevelFourSet set = setAt(index);
-    sets_.level4.at(1) = set.first;
-    sets_.level4.at(2) = set.second;
-    sets_.level4.at(3) = set.third;
+  [[nodiscard]] bool searchExactly(int set) {
+    const LevelThreeSet numbers = setAt(set);
+    for (int position = 1; position <= Batch::kSetSize; ++position) {
+      sets_.level3.at(position) = numbers[static_cast<std::size_t>(position - 1)];
+    }
     storeRecord();
-    const bool found = exact_.template searchFrom<4>();
+    const bool found = exact_.template searchFrom<3>();
     loadRecord();
-    if (!found) return false;
-    const auto slot = static_cast<std::size_t>(index);
-    const auto& pair = kPairsInSearchOrder<setSizeOf(3)>[batch_.pairIndex[slot]];
-    printStep<3>(batch_.kind[slot], sets_.level3.at(pair.first), sets_.level3.at(pair.second),
-                 set.third);
-    return true;
+    if (found) printPathTo(set);
+    return found;
+  }
+
+  // The steps of levels 2 and 1 that led to the set, from the level-1 set, which stays as it
+  // is for the whole search.
+  void printPathTo(int set) {
+    const auto index = static_cast<std::size_t>(set);
+    const PathStep first = batch_.levelOneStep[index];
+    const auto& firstPair = kPairsInSearchOrder<setSizeOf(1)>[first.pairIndex];
+    const Value a = sets_.level1.at(firstPair.first);
+    const Value b = sets_.level1.at(firstPair.second);
+    const Value firstResult = resultOf(first.kind, a, b);
+    fillNextSet<1>(firstPair);
+    sets_.level2.at(setSizeOf(2)) = firstResult;
+    const PathStep second = batch_.levelTwoStep[index];
+    const auto& secondPair = kPairsInSearchOrder<setSizeOf(2)>[second.pairIndex];
+    printStep<2>(second.kind, sets_.level2.at(secondPair.first), sets_.level2.at(secondPair.second),
+                 sets_.level3.at(setSizeOf(3)));
+    printStep<1>(first.kind, a, b, firstResult);
+  }
+
+  // The result of the admitted step of that kind.
+  [[nodiscard]] static Value resultOf(StepKind kind, Value a, Value b) {
+    Value found = 0;
+    (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind admitted, Value result) {
+      found = result;
+      return admitted == kind;
+    });
+    return found;
   }
 
   [[nodiscard]] static Value lastStepResult(Value a, Value b) {
@@ -273,6 +314,13 @@ class FastSearch {
     return last;
   }
 
+  // The last step below a level-3 set takes the last pair and its last step at each level.
+  [[nodiscard]] static Value lastResultBelow(const LevelThreeSet& set) {
+    const Value third = lastStepResult(set[2], set[3]);
+    const Value fourth = lastStepResult(set[1], third);
+    return lastStepResult(set[0], fourth);
+  }
+
   template <int Level>
   void printStep(StepKind kind, Value a, Value b, Value result) {
     printStepOf(printer_, rowOfLevel<Level>(state_.firstStepRow), kind, a, b, result);
@@ -281,14 +329,15 @@ class FastSearch {
   State& state_;
   Sets& sets_;
   Batch& batch_;
-  TripleFlagger<Value> flagger_;
+  SetFlagger<Value> flagger_;
   [[no_unique_address]] Printer printer_;
   [[no_unique_address]] Counter counter_;
   Exact exact_;
   Distance target_ = 0;
   Distance bestDistance_ = 0;
   Value closest_ = 0;
-  LevelFourSet lastSet_;
+  PathStep levelOneStep_;
+  LevelThreeSet lastSet_{};
   int stepsUnsettled_ = 0;
 };
 

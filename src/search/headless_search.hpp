@@ -6,11 +6,11 @@
 
 #include "search/exhaustive_search.hpp"
 #include "search/fast_search.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
 #include "search/search_start.hpp"
 #include "search/step_rules.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::search {
 
@@ -64,7 +64,7 @@ template <typename Arithmetic, typename State, typename Counter = NoStepCount>
 [[nodiscard]] HeadlessOutcome<typename Arithmetic::Value, Counter> searchHeadlessFast(
     const std::array<typename Arithmetic::Value, 6>& numbers, typename Arithmetic::Value target,
     State& state, LevelSets<typename Arithmetic::Value>& sets,
-    TripleBatch<typename Arithmetic::Value>& batch, const LaneKernels& kernels) {
+    LaneBatch<typename Arithmetic::Value>& batch, const LaneKernels& kernels) {
   startHeadless(numbers, target, state, sets);
   FastSearch<Arithmetic, State, NoStepPrinter, Counter> search(state, sets, batch, kernels,
                                                                NoStepPrinter{});

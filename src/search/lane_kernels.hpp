@@ -24,33 +24,35 @@ inline constexpr InstructionSet kInstructionSets[] = {InstructionSet::Baseline,
   return "?";
 }
 
-// A batch of level-4 sets (three numbers each) for a kernel, and the window of values that
-// would change the search: low to high, both included. The arrays hold whole vectors beyond
-// count (their capacity is a multiple of every lane count), with any values.
+// A batch of level-3 sets (four numbers each) for a kernel, and the window of values that
+// would change the search: low to high, both included, around the target. Position k (0 to 3)
+// of set i is numbers[k * stride + i]; the rows hold whole vectors beyond count (stride is a
+// multiple of every lane count), with any values.
 template <typename Value>
-struct TripleLanesInput {
-  const Value* first = nullptr;
-  const Value* second = nullptr;
-  const Value* third = nullptr;
+struct LaneInput {
+  const Value* numbers = nullptr;
+  int stride = 0;
   int count = 0;
+  Value target = 0;
   Value low = 0;
   Value high = 0;
   // Receives the number of steps each set's search evaluates; null when nothing counts them.
-  std::uint8_t* steps = nullptr;
+  std::uint16_t* steps = nullptr;
 };
 
-// Bit k set when some step of the search of set k, at level 4 or 5, has a result inside the
-// window; only such a set can change the search's outcome.
+// Bit i set when some step of the search of set i, at level 3, 4 or 5, may have a result
+// inside the window; only such a set can change the search's outcome. Every set that has one
+// is flagged; a flagged set may also have none.
 template <typename Value>
-using TripleFlagger = std::uint64_t (*)(const TripleLanesInput<Value>& input);
+using SetFlagger = std::uint64_t (*)(const LaneInput<Value>& input);
 
 struct LaneKernels {
   InstructionSet instructionSet = InstructionSet::Baseline;
-  TripleFlagger<std::int16_t> narrow = nullptr;
-  TripleFlagger<std::int32_t> wide = nullptr;
+  SetFlagger<std::int16_t> narrow = nullptr;
+  SetFlagger<std::int32_t> wide = nullptr;
 
   template <typename Value>
-  [[nodiscard]] TripleFlagger<Value> flagger() const {
+  [[nodiscard]] SetFlagger<Value> flagger() const {
     if constexpr (sizeof(Value) == sizeof(std::int16_t)) {
       return narrow;
     } else {

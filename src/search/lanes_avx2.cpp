@@ -3,7 +3,7 @@
 #include "search/lane_kernels.hpp"
 
 #if defined(__AVX2__)
-#include "search/triple_lanes.hpp"
+#include "search/lane_search.hpp"
 #endif
 
 namespace zemparoline::search {

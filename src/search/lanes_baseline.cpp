@@ -1,7 +1,7 @@
 // The kernels for the x86-64 baseline (SSE2), and for any other processor whatever its vector
 // unit: 16-byte vectors.
 #include "search/lane_kernels.hpp"
-#include "search/triple_lanes.hpp"
+#include "search/lane_search.hpp"
 
 namespace zemparoline::search {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "search/lane_batch.hpp"
 #include "search/level_set.hpp"
 #include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::wide {
 
@@ -31,7 +31,7 @@ class WideEngine {
   WideSearchState state_;
   WidePuzzle puzzle_;
   search::LevelSets<std::int32_t> levelSets_;
-  search::TripleBatch<std::int32_t> tripleBatch_;
+  search::LaneBatch<std::int32_t> laneBatch_;
 };
 
 }  // namespace zemparoline::wide

@@ -17,11 +17,11 @@
 #include "instruction_sets.hpp"
 #include "search/exhaustive_search.hpp"
 #include "search/headless_search.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
 #include "search/search_record.hpp"
 #include "search/step_rules.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -125,7 +125,7 @@ Outcome referenceOutcome(const Puzzle& puzzle) {
 template <typename Arithmetic>
 Outcome fastOutcome(const Puzzle& puzzle, const LaneKernels& kernels) {
   return outcomeOf<Arithmetic>(puzzle, [&](auto& state, auto& sets, RecordingPrinter printer) {
-    TripleBatch<typename Arithmetic::Value> batch;
+    LaneBatch<typename Arithmetic::Value> batch;
     FastSearch<Arithmetic, std::remove_reference_t<decltype(state)>, RecordingPrinter, StepTally>
         search(state, sets, batch, kernels, printer);
     const bool found = search.run();

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "instruction_sets.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/step_rules.hpp"
-#include "search/triple_batch.hpp"
 
 namespace zemparoline::search {
 namespace {
@@ -79,46 +79,43 @@ TEST(NarrowWrap, WrappedValuesAriseOnlyAtLevelFiveAndLieBelowEveryWindow) {
   EXPECT_GT(wrapping, 0);
 }
 
-using LevelFourSet = std::array<int, 3>;
+using Set = std::vector<int>;
 
-// The level-4 sets of a puzzle in search order, from its exact levels 1 to 3.
-void gatherLevelFourSets(const std::vector<int>& set, std::vector<LevelFourSet>& sets) {
-  if (set.size() == 3) {
-    sets.push_back({set[0], set[1], set[2]});
-    return;
-  }
+// Calls visit(next) for each set that the set's pairs and admitted steps lead to, in search
+// order, in 32 bits.
+template <typename Visit>
+void forEachNextSet(const Set& set, Visit visit) {
   for (std::size_t i = 0; i < set.size(); ++i) {
     for (std::size_t j = i + 1; j < set.size(); ++j) {
-      std::vector<int> next;
+      Set next;
       for (std::size_t k = 0; k < set.size(); ++k) {
         if (k != i && k != j) next.push_back(set[k]);
       }
       next.push_back(0);
       (void)forEachAdmittedStep<WideArithmetic>(set[i], set[j], [&](StepKind, int result) {
         next.back() = result;
-        gatherLevelFourSets(next, sets);
+        visit(next);
         return false;
       });
     }
   }
 }
 
-// The largest result that level 5 makes from the sets, in 32 bits.
-int largestLevelFiveResult(const std::vector<LevelFourSet>& sets) {
-  int largest = 0;
-  const auto keepLargest = [&](StepKind, int result) {
-    largest = std::max(largest, result);
-    return false;
-  };
-  for (const LevelFourSet& set : sets) {
-    // Each pair, with the number left out last.
-    for (const LevelFourSet& pair :
-         {set, LevelFourSet{set[0], set[2], set[1]}, LevelFourSet{set[1], set[2], set[0]}}) {
-      (void)forEachAdmittedStep<WideArithmetic>(pair[0], pair[1], [&](StepKind, int result) {
-        return forEachAdmittedStep<WideArithmetic>(pair[2], result, keepLargest);
-      });
-    }
+// The level-3 sets of a puzzle, in search order.
+void gatherLevelThreeSets(const Set& set, std::vector<Set>& sets) {
+  if (set.size() == 4) {
+    sets.push_back(set);
+    return;
   }
+  forEachNextSet(set, [&](const Set& next) { gatherLevelThreeSets(next, sets); });
+}
+
+// The largest result that level 5 makes below the set, in 32 bits.
+int largestLevelFiveResult(const Set& set) {
+  int largest = 0;
+  forEachNextSet(set, [&](const Set& next) {
+    largest = std::max(largest, next.size() == 1 ? next[0] : largestLevelFiveResult(next));
+  });
   return largest;
 }
 
@@ -127,32 +124,32 @@ struct Window {
   int bestDistance;
 };
 
-template <typename Value>
 struct LaneRun {
   std::uint64_t flags = 0;
-  std::array<std::uint8_t, TripleBatch<Value>::kCapacity> steps{};
+  std::vector<std::uint16_t> steps;
 };
 
 template <typename Value>
-LaneRun<Value> runLanes(const LaneKernels& kernels, const std::vector<LevelFourSet>& sets,
-                        std::size_t start, const Window& window) {
-  TripleBatch<Value> batch;
+LaneRun runLanes(const LaneKernels& kernels, const std::vector<Set>& sets, std::size_t start,
+                 const Window& window) {
+  LaneBatch<Value> batch;
   const std::size_t count = std::min<std::size_t>(sets.size() - start, batch.kCapacity);
   for (std::size_t index = 0; index < count; ++index) {
-    batch.first[index] = static_cast<Value>(sets[start + index][0]);
-    batch.second[index] = static_cast<Value>(sets[start + index][1]);
-    batch.third[index] = static_cast<Value>(sets[start + index][2]);
+    for (int position = 1; position <= batch.kSetSize; ++position) {
+      batch.at(static_cast<int>(index), position) =
+          static_cast<Value>(sets[start + index][static_cast<std::size_t>(position - 1)]);
+    }
   }
-  LaneRun<Value> run;
-  const TripleLanesInput<Value> input{batch.first.data(),
-                                      batch.second.data(),
-                                      batch.third.data(),
-                                      static_cast<int>(count),
-                                      static_cast<Value>(window.target - window.bestDistance + 1),
-                                      static_cast<Value>(window.target + window.bestDistance - 1),
-                                      batch.steps.data()};
+  const LaneInput<Value> input{batch.numbers.data(),
+                               batch.kCapacity,
+                               static_cast<int>(count),
+                               static_cast<Value>(window.target),
+                               static_cast<Value>(window.target - window.bestDistance + 1),
+                               static_cast<Value>(window.target + window.bestDistance - 1),
+                               batch.steps.data()};
+  LaneRun run;
   run.flags = kernels.flagger<Value>()(input);
-  std::copy_n(batch.steps.begin(), count, run.steps.begin());
+  run.steps.assign(batch.steps.begin(), batch.steps.begin() + static_cast<std::ptrdiff_t>(count));
   return run;
 }
 
@@ -168,14 +165,14 @@ TEST_P(NarrowLanesOn, FlagAsThirtyTwoBitLanesWhereProductsWrap) {
   const Window windows[] = {{101, 998}, {232, 1}, {232, 2}, {500, 37}, {1000, 5}, {777, 100}};
   int flagged = 0;
   for (std::size_t puzzle = 0; puzzle < 3; ++puzzle) {
-    const Numbers& numbers = puzzles[puzzle];
-    std::vector<LevelFourSet> sets;
-    gatherLevelFourSets(std::vector<int>(numbers.begin(), numbers.end()), sets);
-    ASSERT_GT(largestLevelFiveResult(sets), 32767) << "puzzle " << puzzle << " wraps nowhere";
-    for (std::size_t start = 0; start < sets.size(); start += TripleBatch<int>::kCapacity) {
+    const Set numbers(puzzles[puzzle].begin(), puzzles[puzzle].end());
+    ASSERT_GT(largestLevelFiveResult(numbers), 32767) << "puzzle " << puzzle << " wraps nowhere";
+    std::vector<Set> sets;
+    gatherLevelThreeSets(numbers, sets);
+    for (std::size_t start = 0; start < sets.size(); start += LaneBatch<int>::kCapacity) {
       for (const Window& window : windows) {
-        const auto narrow = runLanes<std::int16_t>(kernels(), sets, start, window);
-        const auto wide = runLanes<std::int32_t>(kernels(), sets, start, window);
+        const LaneRun narrow = runLanes<std::int16_t>(kernels(), sets, start, window);
+        const LaneRun wide = runLanes<std::int32_t>(kernels(), sets, start, window);
         ASSERT_EQ(narrow.flags, wide.flags) << "sets from " << start << " of puzzle " << puzzle;
         ASSERT_EQ(narrow.steps, wide.steps) << "sets from " << start << " of puzzle " << puzzle;
         flagged += __builtin_popcountll(narrow.flags);
