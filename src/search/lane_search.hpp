@@ -115,35 +115,33 @@ class SetSearch {
   }
 
   // Level 5 over the number c left out at level 4 and a level-4 result r, when the window is
-  // the target t alone, tested without a division. For positive c and r, and t above 1:
-  // c + r = t when r = t - c; |c - r| = t when r = c + t or r = c - t; a quotient is t when
-  // r = c * t or c = r * t; the product is compared as the engine wraps it. Products that wrap
-  // can only match too often. A step that is not admitted (a product or a quotient with 1, a
-  // difference of equal numbers) and matches anyway has the result c or r: c is a given number,
-  // below every target, or a result that the search met before this set, which cannot be the
-  // target; r = t is flagged at level 4. So nothing that is not a hit is ever missed.
+  // the target t alone: each step's result is formed and compared with t, the difference as
+  // c - r, which is t or -t when the positive difference is t, and a quotient without a
+  // division, by its remainder with t as the quotient (r - t * c or c - t * r is 0). A step
+  // that is not admitted (a product or a quotient with 1, a difference of equal numbers) and
+  // matches anyway has the result c or r: c is a given number, below every target, or a result
+  // that the search met before this set, which cannot be the target; r = t is flagged at level
+  // 4. A remainder whose product wraps can only match too often. So no hit is missed.
   class LastLevelAtTarget {
    public:
     LastLevelAtTarget(Values rest, Values target)
         : rest_(rest),
           target_(target),
-          sum_(L::subtract(target, rest)),
-          above_(L::add(rest, target)),
-          below_(L::subtract(rest, target)),
-          multiple_(L::multiply(rest, target)) {}
+          negativeTarget_(L::subtract(L::splat(0), target)),
+          restTimesTarget_(L::multiply(rest, target)) {}
 
     [[nodiscard]] Values anyAtTarget(Values result) const {
-      return (result == sum_) | (result == above_) | (result == below_) | (result == multiple_) |
-             (L::multiply(rest_, result) == target_) | (L::multiply(result, target_) == rest_);
+      const Values difference = L::subtract(rest_, result);
+      return (L::add(rest_, result) == target_) | (L::multiply(rest_, result) == target_) |
+             (difference == target_) | (difference == negativeTarget_) |
+             (result == restTimesTarget_) | (L::multiply(result, target_) == rest_);
     }
 
    private:
     Values rest_;
     Values target_;
-    Values sum_;
-    Values above_;
-    Values below_;
-    Values multiple_;
+    Values negativeTarget_;
+    Values restTimesTarget_;
   };
 
   // Level 4 over the set (x, y, z), in the lanes where it is taken.
