@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,9 @@ struct CountInto {
 };
 
 // Whether the puzzle in the level-1 set is one the driver accepts for the engine: numbers 1 to
-// 10, a target 101 to 1000 and, in 16 bits, a product below 2^15. For these no level above 5
-// wraps, and every number and result above level 5 is positive, as the vector lanes need.
+// 10, a target 101 to 1000 and, in 16 bits, a product below 2^15. For these no result before
+// level 5 wraps, and every number and result up to level 4 is positive, as the vector lanes
+// need.
 template <typename Value>
 [[nodiscard]] constexpr bool lanesHold(const LevelSet<Value, setSizeOf(1)>& set, Value target) {
   std::int64_t product = 1;
