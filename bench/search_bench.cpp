@@ -1,52 +1,100 @@
-// Complete searches without the screen, in the engine each puzzle goes to. Besides the time
-// per search, "step" reports the time per evaluated candidate step (shown in seconds, e.g.
-// 1.9n for 1.9 ns), from the step count of a counting run of the same search.
+// Complete searches without the screen, in the engine each puzzle goes to: the exact reference
+// search, then the fast search on the kernels of each instruction set the processor runs.
+// Besides the time per search, "step" reports the time per evaluated candidate step (shown in
+// seconds, e.g. 1.9n for 1.9 ns), from the step count of a counting run of the same search.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "search/headless_search.hpp"
+#include "search/lane_batch.hpp"
+#include "search/lane_kernels.hpp"
 #include "search/search_record.hpp"
 
 namespace zemparoline::search {
 namespace {
 
-template <typename Arithmetic, typename State>
-void completeSearch(benchmark::State& run, std::array<typename Arithmetic::Value, 6> numbers,
-                    typename Arithmetic::Value target) {
-  State state;
-  LevelSets<typename Arithmetic::Value> sets;
-  const auto counted = searchHeadless<Arithmetic, State, StepTally>(numbers, target, state, sets);
+template <typename Arithmetic>
+struct Puzzle {
+  const char* name;
+  std::array<typename Arithmetic::Value, 6> numbers;
+  typename Arithmetic::Value target;
+};
 
-  for (auto _ : run) {
-    benchmark::DoNotOptimize(numbers);
-    const auto outcome = searchHeadless<Arithmetic, State>(numbers, target, state, sets);
-    benchmark::DoNotOptimize(outcome);
-    benchmark::ClobberMemory();
-  }
-
-  const auto steps = static_cast<double>(counted.counter.steps);
+void reportSteps(benchmark::State& run, std::uint64_t counted) {
+  const auto steps = static_cast<double>(counted);
   run.counters["steps"] = steps;
   run.counters["step"] = benchmark::Counter(
       steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void narrowSearch(benchmark::State& run, std::array<std::int16_t, 6> numbers, std::int16_t target) {
-  completeSearch<NarrowArithmetic, NarrowRecord>(run, numbers, target);
+template <typename Arithmetic, typename State>
+void referenceSearch(benchmark::State& run, Puzzle<Arithmetic> puzzle) {
+  State state;
+  LevelSets<typename Arithmetic::Value> sets;
+  const auto counted =
+      searchHeadless<Arithmetic, State, StepTally>(puzzle.numbers, puzzle.target, state, sets);
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(puzzle);
+    const auto outcome =
+        searchHeadless<Arithmetic, State>(puzzle.numbers, puzzle.target, state, sets);
+    benchmark::DoNotOptimize(outcome);
+    benchmark::ClobberMemory();
+  }
+  reportSteps(run, counted.counter.steps);
 }
 
-void wideSearch(benchmark::State& run, std::array<std::int32_t, 6> numbers, std::int32_t target) {
-  completeSearch<WideArithmetic, WideRecord>(run, numbers, target);
+template <typename Arithmetic, typename State>
+void fastSearch(benchmark::State& run, Puzzle<Arithmetic> puzzle, const LaneKernels* kernels) {
+  State state;
+  LevelSets<typename Arithmetic::Value> sets;
+  LaneBatch<typename Arithmetic::Value> batch;
+  const auto counted = searchHeadlessFast<Arithmetic, State, StepTally>(
+      puzzle.numbers, puzzle.target, state, sets, batch, *kernels);
+  for (auto _ : run) {
+    benchmark::DoNotOptimize(puzzle);
+    const auto outcome = searchHeadlessFast<Arithmetic, State>(puzzle.numbers, puzzle.target, state,
+                                                               sets, batch, *kernels);
+    benchmark::DoNotOptimize(outcome);
+    benchmark::ClobberMemory();
+  }
+  reportSteps(run, counted.counter.steps);
 }
 
-// The heaviest full search of all accepted puzzles: no chain reaches 103.
-BENCHMARK_CAPTURE(narrowSearch, 2_2_4_4_8_8_to_103, {2, 2, 4, 4, 8, 8}, 103)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(wideSearch, 10_10_10_10_10_10_to_104, {10, 10, 10, 10, 10, 10}, 104)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(narrowSearch, 1_3_10_10_10_10_to_232, {1, 3, 10, 10, 10, 10}, 232)
-    ->Unit(benchmark::kMillisecond);
+// The heaviest full search of all accepted puzzles (no chain reaches 103), six tens in the
+// wide engine, and a narrow search whose products wrap.
+const Puzzle<NarrowArithmetic> kHeaviest{"2_2_4_4_8_8_to_103", {2, 2, 4, 4, 8, 8}, 103};
+const Puzzle<WideArithmetic> kSixTens{"10_10_10_10_10_10_to_104", {10, 10, 10, 10, 10, 10}, 104};
+const Puzzle<NarrowArithmetic> kWrapping{"1_3_10_10_10_10_to_232", {1, 3, 10, 10, 10, 10}, 232};
+
+template <typename Arithmetic, typename State>
+void registerPuzzle(const char* engine, const Puzzle<Arithmetic>& puzzle) {
+  const std::string name = std::string(engine) + "/" + puzzle.name;
+  benchmark::RegisterBenchmark((name + "/reference").c_str(), referenceSearch<Arithmetic, State>,
+                               puzzle)
+      ->Unit(benchmark::kMillisecond);
+  for (const InstructionSet set : kInstructionSets) {
+    const LaneKernels* kernels = kernelsFor(set);
+    if (kernels == nullptr) continue;
+    benchmark::RegisterBenchmark((name + "/fast/" + std::string(nameOf(set))).c_str(),
+                                 fastSearch<Arithmetic, State>, puzzle, kernels)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 }  // namespace zemparoline::search
+
+int main(int argc, char** argv) {
+  using namespace zemparoline::search;
+  registerPuzzle<NarrowArithmetic, NarrowRecord>("narrow", kHeaviest);
+  registerPuzzle<WideArithmetic, WideRecord>("wide", kSixTens);
+  registerPuzzle<NarrowArithmetic, NarrowRecord>("narrow", kWrapping);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

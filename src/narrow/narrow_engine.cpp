@@ -13,7 +13,8 @@ NarrowEngine::StartValuesSet NarrowEngine::setStartValues() {
 }
 
 void NarrowEngine::run(const search::PuzzleInput& puzzle, StartValuesSet /*startValues*/) {
-  report::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_);
+  report::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_,
+                                                   laneBatch_);
   reportNoSolution();
 }
 

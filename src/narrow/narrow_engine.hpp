@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "search/lane_batch.hpp"
 #include "search/level_set.hpp"
 #include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
@@ -34,6 +35,7 @@ class NarrowEngine {
   console::Console& console_;
   SearchState state_;
   search::LevelSets<std::int16_t> levelSets_;
+  search::LaneBatch<std::int16_t> laneBatch_;
 };
 
 }  // namespace zemparoline::narrow

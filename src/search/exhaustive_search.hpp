@@ -12,14 +12,61 @@ namespace zemparoline::search {
 
 // The counting hook of the search: the shipped engines count nothing, at no cost.
 struct NoStepCount {
+  static constexpr bool kCounts = false;
   constexpr void count() {}
+  constexpr void add(std::uint64_t /*steps*/) {}
 };
 
 // Counts every admitted candidate step that is evaluated; for tests and the benchmark.
 struct StepTally {
+  static constexpr bool kCounts = true;
   std::uint64_t steps = 0;
   constexpr void count() { ++steps; }
+  constexpr void add(std::uint64_t more) { steps += more; }
 };
+
+// An admitted step of a pair, kept from its evaluation for its descent.
+template <typename Value>
+struct AdmittedStep {
+  StepKind kind = StepKind::Sum;
+  Value result = 0;
+};
+
+// The admitted steps of one pair, kept from their evaluation for the descents, which take the
+// same steps in the same order.
+template <typename Value>
+struct AdmittedSteps {
+  std::array<AdmittedStep<Value>, kStepKinds> steps{};
+  int count = 0;
+
+  constexpr void add(StepKind kind, Value result) {
+    steps[static_cast<std::size_t>(count++)] = AdmittedStep<Value>{kind, result};
+  }
+  [[nodiscard]] constexpr const AdmittedStep<Value>& operator[](int index) const {
+    return steps[static_cast<std::size_t>(index)];
+  }
+};
+
+// The row of a level's step line: level 1 on the record's first step row, level k on 11 + k.
+template <int Level>
+[[nodiscard]] constexpr std::int16_t rowOfLevel(std::int16_t firstStepRow) {
+  if constexpr (Level == 1) {
+    return firstStepRow;
+  } else {
+    return static_cast<std::int16_t>(11 + Level);
+  }
+}
+
+// The step line of the pair (a, b): a reversed step prints b first.
+template <typename Printer, typename Value>
+void printStepOf(Printer& printer, std::int16_t row, StepKind kind, Value a, Value b,
+                 Value result) {
+  if (isReversed(kind)) {
+    printer.printStepLine(row, b, kind, a, result);
+  } else {
+    printer.printStepLine(row, a, kind, b, result);
+  }
+}
 
 // The depth-first search over every chain of up to five steps, for either integer width.
 //
@@ -51,24 +98,22 @@ class ExhaustiveSearch {
     return found;
   }
 
+  // The search of one level whose set is in place, from the record's best distance and closest
+  // value, as its caller would run it: for a stretch of the search that another search hands
+  // over. True when a chain reached the target; its steps from this level down are printed.
+  template <int Level>
+  [[nodiscard]] bool searchFrom() {
+    loadRecord();
+    const bool found = searchLevel<Level>();
+    storeRecord();
+    return found;
+  }
+
   [[nodiscard]] const Counter& counter() const { return counter_; }
 
  private:
-  struct AdmittedStep {
-    StepKind kind = StepKind::Sum;
-    Value result = 0;
-  };
-
-  // The admitted steps of one pair, kept from their evaluation for the descents, which take
-  // the same steps in the same order.
-  struct AdmittedSteps {
-    std::array<AdmittedStep, kStepKinds> steps{};
-    int count = 0;
-
-    constexpr void add(StepKind kind, Value result) {
-      steps[static_cast<std::size_t>(count++)] = AdmittedStep{kind, result};
-    }
-  };
+  using AdmittedStep = search::AdmittedStep<Value>;
+  using AdmittedSteps = search::AdmittedSteps<Value>;
 
   // The fields that every step reads or writes are worked on in the search object, which the
   // compiler can keep in registers, and are written back when the search ends; nothing reads
@@ -82,15 +127,6 @@ class ExhaustiveSearch {
   void storeRecord() {
     state_.bestDistance = static_cast<Value>(bestDistance_);
     state_.closest = closest_;
-  }
-
-  template <int Level>
-  [[nodiscard]] std::int16_t rowOf() const {
-    if constexpr (Level == 1) {
-      return state_.firstStepRow;
-    } else {
-      return static_cast<std::int16_t>(11 + Level);
-    }
   }
 
   // Pairs (i, j), i < j, in ascending order of i and then j. Returns right after this level
@@ -114,7 +150,7 @@ class ExhaustiveSearch {
     if constexpr (Level < kLevels) {
       fillNextSet<Level>(pair);
       for (int step = 0; step < admitted.count; ++step) {
-        if (descend<Level>(a, b, admitted.steps[static_cast<std::size_t>(step)])) return true;
+        if (descend<Level>(a, b, admitted[step])) return true;
       }
     }
     return false;
@@ -175,11 +211,7 @@ class ExhaustiveSearch {
 
   template <int Level>
   void printStep(StepKind kind, Value a, Value b, Value result) {
-    if (isReversed(kind)) {
-      printer_.printStepLine(rowOf<Level>(), b, kind, a, result);
-    } else {
-      printer_.printStepLine(rowOf<Level>(), a, kind, b, result);
-    }
+    printStepOf(printer_, rowOfLevel<Level>(state_.firstStepRow), kind, a, b, result);
   }
 
   State& state_;

@@ -12,7 +12,7 @@ void WideEngine::run(const search::PuzzleInput& puzzle) {
   for (int index = 1; index <= search::PuzzleInput::kTargetEntry; ++index) {
     puzzle_.entry(index) = puzzle.entry(index);
   }
-  report::searchOnScreen<search::WideArithmetic>(console_, puzzle_, state_, levelSets_);
+  report::searchOnScreen<search::WideArithmetic>(console_, puzzle_, state_, levelSets_, laneBatch_);
   reportNoSolution();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "search/lane_batch.hpp"
 #include "search/level_set.hpp"
 #include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
@@ -30,6 +31,7 @@ class WideEngine {
   WideSearchState state_;
   WidePuzzle puzzle_;
   search::LevelSets<std::int32_t> levelSets_;
+  search::LaneBatch<std::int32_t> laneBatch_;
 };
 
 }  // namespace zemparoline::wide

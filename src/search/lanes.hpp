@@ -1,0 +1,87 @@
+#pragma once
+
+// The one portable layer of the vector code: GCC/Clang vector extensions, which every compiler
+// of the project lowers to the instruction set its file is built for (SSE2, AVX2, AVX-512, or
+// plain scalar code where there is none). Only the per-instruction-set kernel files include it.
+// Nothing here calls into the standard library: an inline function of a library template
+// compiled in one of those files could be picked by the linker for the baseline code.
+
+#include <cstdint>
+
+namespace zemparoline::search::lanes {
+
+template <typename Element, int Count>
+struct VectorOf {
+  typedef Element Type __attribute__((vector_size(sizeof(Element) * Count)));
+};
+
+template <typename Element, int Count>
+using Vector = typename VectorOf<Element, Count>::Type;
+
+template <typename Int>
+struct UnsignedOf;
+template <>
+struct UnsignedOf<std::int16_t> {
+  using Type = std::uint16_t;
+};
+template <>
+struct UnsignedOf<std::int32_t> {
+  using Type = std::uint32_t;
+};
+
+// Count lanes of a signed integer type. A lane mask is all ones for true, zero for false.
+// Sums, products and differences wrap like the engine's two's complement arithmetic: they are
+// worked in the unsigned type, where wrapping is defined.
+template <typename Int, int Count>
+struct Lanes {
+  static constexpr int kCount = Count;
+  using Values = Vector<Int, Count>;
+  using Bits = Vector<typename UnsignedOf<Int>::Type, Count>;
+  using Reals = Vector<float, Count>;
+  using Words = Vector<std::int32_t, Count>;
+
+  [[nodiscard]] static Values splat(Int value) { return Values{} + value; }
+
+  [[nodiscard]] static Values load(const Int* values) {
+    Values lanes;
+    __builtin_memcpy(&lanes, values, sizeof lanes);
+    return lanes;
+  }
+
+  [[nodiscard]] static Values add(Values a, Values b) { return signedOf(bitsOf(a) + bitsOf(b)); }
+  [[nodiscard]] static Values subtract(Values a, Values b) {
+    return signedOf(bitsOf(a) - bitsOf(b));
+  }
+  [[nodiscard]] static Values multiply(Values a, Values b) {
+    return signedOf(bitsOf(a) * bitsOf(b));
+  }
+
+  [[nodiscard]] static Values select(Values mask, Values ifTrue, Values ifFalse) {
+    return (mask & ifTrue) | (~mask & ifFalse);
+  }
+  [[nodiscard]] static Values minimum(Values a, Values b) { return select(a < b, a, b); }
+  [[nodiscard]] static Values maximum(Values a, Values b) { return select(a < b, b, a); }
+
+  // The single-precision quotient truncated toward zero, for positive operands below 2^24,
+  // which floats hold exactly: when divisor divides dividend, this is the exact quotient.
+  [[nodiscard]] static Values quotientEstimate(Values dividend, Values divisor) {
+    const Reals quotient =
+        __builtin_convertvector(dividend, Reals) / __builtin_convertvector(divisor, Reals);
+    return __builtin_convertvector(__builtin_convertvector(quotient, Words), Values);
+  }
+
+  // Bit k set when lane k of the mask is true.
+  [[nodiscard]] static std::uint64_t bitsOfMask(Values mask) {
+    std::uint64_t bits = 0;
+    for (int lane = 0; lane < Count; ++lane) {
+      bits |= static_cast<std::uint64_t>(mask[lane] != 0) << lane;
+    }
+    return bits;
+  }
+
+ private:
+  [[nodiscard]] static Bits bitsOf(Values values) { return __builtin_bit_cast(Bits, values); }
+  [[nodiscard]] static Values signedOf(Bits bits) { return __builtin_bit_cast(Values, bits); }
+};
+
+}  // namespace zemparoline::search::lanes
