@@ -19,6 +19,7 @@
 #include "terminal/posix_locale.hpp"
 #include "terminal/posix_signals.hpp"
 #include "terminal/screen_text.hpp"
+#include "terminal/system_messages.hpp"
 #include "terminal/system_platform.hpp"
 #include "terminal/terminal_glyphs.hpp"
 #include "terminal/terminal_renderer.hpp"
@@ -32,8 +33,6 @@ using console::TimeOfDay;
 
 // Application cursor keys and keypad transmit mode, for the run.
 constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
-constexpr std::string_view kScreenNotWritten =
-    "zemparoline: the final screen could not be written to standard output";
 
 class PosixTerminal final : public console::Platform {
  public:
@@ -96,23 +95,17 @@ class PosixTerminal final : public console::Platform {
   [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
                                 std::string_view message) override {
     shown_ = finalScreen;
-    std::string report(message);
+    bool screenWritten = true;
     if (outputIsTerminal_) {
       leaveTerminal(frame());
     } else {
       // The terminal first: writing the screen may fail, and must not leave it raw.
       leaveTerminal();
-      if (!writeAll(STDOUT_FILENO, screenDump(finalScreen))) {
-        if (!report.empty()) report += '\n';
-        report += kScreenNotWritten;
-        if (status == 0) status = 1;
-      }
+      screenWritten = writeAll(STDOUT_FILENO, screenDump(finalScreen));
     }
-    if (!report.empty()) {
-      if (report.back() != '\n') report += '\n';
-      writeAll(STDERR_FILENO, report);
-    }
-    std::exit(status);
+    const EndReport report = endReport(status, message, screenWritten);
+    if (!report.message.empty()) writeAll(STDERR_FILENO, report.message);
+    std::exit(report.status);
   }
 
  private:
@@ -242,13 +235,9 @@ std::unique_ptr<Platform> openSystemPlatform() {
   keepStandardStreamsOpen();
   const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
   const TerminalSize size = outputIsTerminal ? terminalSize() : TerminalSize{};
-  if (size.rows < kScreenRows || size.columns < kScreenColumns) {
-    const std::string message =
-        "zemparoline needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
-        std::to_string(kScreenRows) + " (columns x rows); this one is " +
-        std::to_string(size.columns) + " x " + std::to_string(size.rows) + "\n";
-    writeAll(STDERR_FILENO, message);
-    std::exit(1);
+  if (const std::optional<std::string> refusal = sizeRefusal(size)) {
+    writeAll(STDERR_FILENO, *refusal);
+    std::exit(kRefusedStatus);
   }
   ::tzset();
   return std::make_unique<PosixTerminal>(standardInputIsTerminal(), outputIsTerminal, size);
