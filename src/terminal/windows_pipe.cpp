@@ -24,14 +24,12 @@ bool PipeReader::take(std::string& bytes) {
 }
 
 void PipeReader::readUntilEnd(HANDLE input, const std::shared_ptr<Channel>& channel) {
-  // An empty write to a pipe reads as an empty read, which is not its end.
-  const bool isPipe = GetFileType(input) == FILE_TYPE_PIPE;
   std::array<char, 4096> buffer{};
   for (;;) {
     DWORD count = 0;
     const bool read =
         ReadFile(input, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr) != 0;
-    if (read && count == 0 && isPipe) continue;
+    // The end of a file reads as nothing; that of a pipe fails, or under wine reads as nothing.
     const std::lock_guard<std::mutex> lock(channel->mutex);
     if (!read || count == 0) {
       channel->ended = true;
