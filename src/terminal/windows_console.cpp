@@ -94,11 +94,6 @@ TerminalSize windowSize(const SMALL_RECT& window) {
   return TerminalSize{window.Bottom - window.Top + 1, window.Right - window.Left + 1};
 }
 
-bool operator==(const SMALL_RECT& left, const SMALL_RECT& right) {
-  return left.Left == right.Left && left.Top == right.Top && left.Right == right.Right &&
-         left.Bottom == right.Bottom;
-}
-
 KeyEvent keyEventOf(const KEY_EVENT_RECORD& record) {
   return KeyEvent{record.bKeyDown != 0, record.wRepeatCount, record.wVirtualKeyCode,
                   static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
@@ -287,7 +282,10 @@ class WindowsConsole final : public console::Platform {
     if (!outputIsConsole_) return;
     const std::optional<CONSOLE_SCREEN_BUFFER_INFO> info = screenBufferInfo(output_);
     if (!info) return;
-    if (!resized_ && info->srWindow == window_ && info->dwSize.X == bufferWidth_) return;
+    // A window scrolled over the buffer is the user looking back: the screen stays where it is.
+    const bool sameSize =
+        windowSize(info->srWindow) == windowSize(window_) && info->dwSize.X == bufferWidth_;
+    if (!resized_ && sameSize) return;
     // What a console keeps of its content through a resize differs: start again from a clear
     // window at its new top left.
     resized_ = false;
