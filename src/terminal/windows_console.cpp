@@ -212,17 +212,21 @@ class WindowsConsole final : public console::Platform {
     }
   }
 
-  // Whatever has arrived, without waiting: the break keys and the console's keys join the keys
+  // Whatever has arrived, without waiting: the console's keys and the break keys join the keys
   // waiting to go, the bytes of a pipe go as they are. True when a modifier went down alone.
   bool takeArrived(std::string& arrived) {
+    bool modifierPressed = false;
+    if (pipe_) {
+      if (pipe_->take(arrived)) inputEnded_ = true;
+    } else {
+      modifierPressed = takeConsoleRecords();
+    }
+    // The keys pressed before a break are in the console's input by the time the break comes:
+    // they go first.
     for (int breaks = gConsole.breaks.exchange(0); breaks > 0; --breaks) {
       keys_.push(std::string(1, static_cast<char>(console::key_code::kBreak)));
     }
-    if (pipe_) {
-      if (pipe_->take(arrived)) inputEnded_ = true;
-      return false;
-    }
-    return takeConsoleRecords();
+    return modifierPressed;
   }
 
   bool takeConsoleRecords() {

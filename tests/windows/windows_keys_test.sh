@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program under wine in an 80 x 25 tmux pane, typed with the keys that wine's console passes
 # on from a terminal: digits, Enter, Backspace, Left and Esc. The final screen is that of the
-# same puzzle given on a pipe, row by row, and a key ends the run with status 0. Ctrl+C, which
-# wine's console sends as a control event, is the break key.
+# same puzzle given on a pipe, row by row (the pipe test compares that with the expected screen),
+# and a key ends the run with status 0. Ctrl+C is the break key.
 # Usage: windows_keys_test.sh PROGRAM, a command that runs the program under wine.
 source "$(dirname "$0")/../terminal/tmux_pane.sh" "$1"
 
@@ -38,9 +38,13 @@ send_keys x
 expect_status 0
 expect_modes_restored
 
+# Wine's console sends Ctrl+C as a control event, which overtakes keys it has not yet read from
+# the terminal: the break follows a key already on the screen.
 start_program 80 25
 wait_for_first_screen
-type_keys 5 C-c
+send_keys 5
+wait_until "the typed key" pane_is_row 2 " 1. BROJ  ?   5"
+send_keys C-c
 wait_until "the break" pane_is_row 3 "Hit any key to return to system"
 expect_equal "$(pane_row 2)" " 1. BROJ  ?   5*Break*" "the row of the break"
 # Keys typed during the short pause after the notice are dropped: a key until the end.
