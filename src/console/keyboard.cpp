@@ -35,7 +35,9 @@ void Keyboard::waitForNewKey(std::optional<MonotonicTime> deadline) {
   const std::size_t waitingBefore = queue_.size();
   while (queue_.size() == waitingBefore) {
     if (deadline && platform_.monotonicNow() >= *deadline) return;
-    if (readOnce(deadline) == InputStatus::EndOfInput) return;
+    const InputStatus status = readOnce(deadline);
+    // A modifier pressed alone ends the wait and leaves nothing in the queue.
+    if (status == InputStatus::EndOfInput || status == InputStatus::ModifierPressed) return;
   }
 }
 
@@ -63,7 +65,8 @@ InputStatus Keyboard::readOnce(std::optional<MonotonicTime> deadline) {
 
 void Keyboard::takeAvailable() {
   for (int read = 0; read < kReadsWithoutWaiting; ++read) {
-    if (readOnce(platform_.monotonicNow()) != InputStatus::Bytes) return;
+    const InputStatus status = readOnce(platform_.monotonicNow());
+    if (status != InputStatus::Bytes && status != InputStatus::ModifierPressed) return;
   }
 }
 

@@ -23,8 +23,9 @@ class Keyboard {
   [[nodiscard]] std::optional<Key> poll();
   // The oldest key, waiting as long as it takes; nothing once the input has ended.
   [[nodiscard]] std::optional<Key> next();
-  // Returns when a key arrives that was not waiting at the call, which stays queued, when the
-  // deadline passes, or when the input has ended.
+  // Returns when a key arrives that was not waiting at the call, which stays queued, when a
+  // modifier is pressed alone after the call, when the deadline passes, or when the input has
+  // ended.
   void waitForNewKey(std::optional<MonotonicTime> deadline);
   // Drops every key that arrives until the deadline, and those already waiting.
   void discardUntil(MonotonicTime deadline);

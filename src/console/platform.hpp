@@ -19,7 +19,9 @@ struct TimeOfDay {
   int hundredths = 0;
 };
 
-enum class InputStatus { Bytes, TimedOut, EndOfInput };
+// ModifierPressed: a Shift, Ctrl or Alt key went down alone. It brings no bytes, and it is a key
+// press only for the timed wait; only a console that reports such presses gives it.
+enum class InputStatus { Bytes, TimedOut, EndOfInput, ModifierPressed };
 
 // Everything the console needs from the machine. The real terminal and the scripted test
 // double implement it; nothing else in the program touches the terminal, the clock or exit.

@@ -15,6 +15,7 @@
 
 #include "terminal/posix_io.hpp"
 #include "terminal/screen_text.hpp"
+#include "terminal/system_messages.hpp"
 #include "terminal/terminal_glyphs.hpp"
 
 namespace zemparoline::terminal {
@@ -27,8 +28,6 @@ namespace {
 
 // Application cursor keys and keypad transmit mode, for the run.
 constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
-constexpr std::string_view kScreenNotWritten =
-    "zemparoline: the final screen could not be written to standard output";
 
 int pollTimeout(std::optional<MonotonicTime> deadline) {
   if (!deadline) return -1;
@@ -47,13 +46,9 @@ TerminalStart startTerminal() {
   start.inputIsTerminal = isTerminal(STDIN_FILENO);
   start.outputIsTerminal = isTerminal(STDOUT_FILENO);
   start.size = start.outputIsTerminal ? terminalSize() : TerminalSize{};
-  if (start.size.rows < kScreenRows || start.size.columns < kScreenColumns) {
-    const std::string message =
-        "zemparoline needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
-        std::to_string(kScreenRows) + " (columns x rows); this one is " +
-        std::to_string(start.size.columns) + " x " + std::to_string(start.size.rows) + "\n";
-    writeAll(STDERR_FILENO, message);
-    std::exit(1);
+  if (const std::optional<std::string> refusal = sizeRefusal(start.size)) {
+    writeAll(STDERR_FILENO, *refusal);
+    std::exit(kRefusedStatus);
   }
   ::tzset();
   return start;
@@ -129,23 +124,17 @@ void PosixTerminal::bell() {
 void PosixTerminal::exitProgram(int status, const console::Screen& finalScreen,
                                 std::string_view message) {
   shown_ = finalScreen;
-  std::string report(message);
+  bool screenWritten = true;
   if (outputIsTerminal_) {
     leaveTerminal(frame());
   } else {
     // The terminal first: writing the screen may fail, and must not leave it raw.
     leaveTerminal();
-    if (outputClosed_ || !writeAll(STDOUT_FILENO, screenDump(finalScreen))) {
-      if (!report.empty()) report += '\n';
-      report += kScreenNotWritten;
-      if (status == 0) status = 1;
-    }
+    screenWritten = !outputClosed_ && writeAll(STDOUT_FILENO, screenDump(finalScreen));
   }
-  if (!report.empty()) {
-    if (report.back() != '\n') report += '\n';
-    writeAll(STDERR_FILENO, report);
-  }
-  std::exit(status);
+  const EndReport report = endReport(status, message, screenWritten);
+  if (!report.message.empty()) writeAll(STDERR_FILENO, report.message);
+  std::exit(report.status);
 }
 
 // Keys typed while the terminal was still in its own mode went through its translation of

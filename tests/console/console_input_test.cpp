@@ -209,6 +209,26 @@ TEST_F(ConsoleInputTest, LoneEscEndsTheTimedWaitAfterItsTimeout) {
   EXPECT_EQ(console.pollKey(), "\x1b");
 }
 
+TEST_F(ConsoleInputTest, ModifierPressedAloneEndsOnlyTheTimedWait) {
+  // Pressed before the call it does not count; pressed during the wait it ends the wait and
+  // leaves no key behind.
+  platform.pressModifier();
+  platform.pressModifier(seconds(4));
+  console.waitForKey(10);
+  EXPECT_EQ(platform.monotonicNow(), seconds(4));
+  EXPECT_EQ(console.pollKey(), "");
+  // The line input and the key after a break take no notice of it.
+  platform.type("4");
+  platform.pressModifier(seconds(1));
+  platform.type("2\r\x03", seconds(1));
+  platform.pressModifier(seconds(1));
+  platform.type("q", seconds(1));
+  EXPECT_EQ(readAfterPrompt(2), "42");
+  const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(4); });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_FALSE(platform.inputLeft());
+}
+
 TEST_F(ConsoleInputTest, TimedWaitWithoutALimit) {
   for (const std::int32_t wait : {0, -1, 131072}) {
     const MonotonicTime start = platform.monotonicNow();

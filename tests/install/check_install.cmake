@@ -7,7 +7,7 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
 
-foreach(file bin/zemparoline share/man/man1/zemparoline.1)
+foreach(file bin/${PROGRAM} share/man/man1/zemparoline.1)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -9,12 +9,19 @@ void ScriptedPlatform::type(std::string_view bytes, Duration delay) {
   chunks_.push_back(Chunk{lastArrival_, std::string(bytes)});
 }
 
+void ScriptedPlatform::pressModifier(Duration delay) {
+  type({}, delay);
+  chunks_.back().modifierAlone = true;
+}
+
 console::InputStatus ScriptedPlatform::readInput(std::string& bytes,
                                                  std::optional<console::MonotonicTime> deadline) {
   if (!chunks_.empty() && (!deadline || chunks_.front().arrival <= *deadline)) {
     now_ = std::max(now_, chunks_.front().arrival);
-    bytes += chunks_.front().bytes;
+    const Chunk chunk = chunks_.front();
     chunks_.pop_front();
+    if (chunk.modifierAlone) return console::InputStatus::ModifierPressed;
+    bytes += chunk.bytes;
     return console::InputStatus::Bytes;
   }
   if (!deadline) return console::InputStatus::EndOfInput;

@@ -26,6 +26,8 @@ class ScriptedPlatform : public console::Platform {
 
   // Bytes typed now, or `delay` after the previous chunk arrived.
   void type(std::string_view bytes, Duration delay = Duration::zero());
+  // A Shift, Ctrl or Alt key pressed alone, as a console that reports such presses gives it.
+  void pressModifier(Duration delay = Duration::zero());
   // The time of day at the start; it then follows the scripted clock.
   void setTimeOfDay(console::TimeOfDay start) { startOfDay_ = start; }
   // Every reading of the time of day first moves the clock on by this much.
@@ -55,6 +57,7 @@ class ScriptedPlatform : public console::Platform {
   struct Chunk {
     Duration arrival;
     std::string bytes;
+    bool modifierAlone = false;
   };
 
   std::deque<Chunk> chunks_;

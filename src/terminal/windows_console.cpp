@@ -1,0 +1,397 @@
+// The Windows console as the console's platform: the run's console modes, the loop over input
+// records and control events, drawing, the clocks and the exit.
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "terminal/screen_text.hpp"
+#include "terminal/system_messages.hpp"
+#include "terminal/system_platform.hpp"
+#include "terminal/windows_cells.hpp"
+#include "terminal/windows_handlers.hpp"
+#include "terminal/windows_input.hpp"
+#include "terminal/windows_pipe.hpp"
+
+namespace zemparoline::terminal {
+namespace {
+
+using console::InputStatus;
+using console::MonotonicTime;
+using console::TimeOfDay;
+using namespace windows;
+
+// The numbers that windows_input.hpp keeps of its own are the system's.
+static_assert(virtual_key::kCancel == VK_CANCEL && virtual_key::kBack == VK_BACK &&
+              virtual_key::kTab == VK_TAB && virtual_key::kClear == VK_CLEAR &&
+              virtual_key::kReturn == VK_RETURN && virtual_key::kShift == VK_SHIFT &&
+              virtual_key::kControl == VK_CONTROL && virtual_key::kMenu == VK_MENU &&
+              virtual_key::kEscape == VK_ESCAPE && virtual_key::kSpace == VK_SPACE &&
+              virtual_key::kPrior == VK_PRIOR && virtual_key::kNext == VK_NEXT &&
+              virtual_key::kEnd == VK_END && virtual_key::kHome == VK_HOME &&
+              virtual_key::kLeft == VK_LEFT && virtual_key::kUp == VK_UP &&
+              virtual_key::kRight == VK_RIGHT && virtual_key::kDown == VK_DOWN &&
+              virtual_key::kInsert == VK_INSERT && virtual_key::kDelete == VK_DELETE &&
+              virtual_key::kNumpadZero == VK_NUMPAD0 && virtual_key::kNumpadNine == VK_NUMPAD9 &&
+              virtual_key::kF1 == VK_F1 && virtual_key::kF12 == VK_F12 &&
+              virtual_key::kLeftShift == VK_LSHIFT && virtual_key::kRightMenu == VK_RMENU);
+static_assert(control_key::kRightAlt == RIGHT_ALT_PRESSED &&
+              control_key::kLeftAlt == LEFT_ALT_PRESSED &&
+              control_key::kRightCtrl == RIGHT_CTRL_PRESSED &&
+              control_key::kLeftCtrl == LEFT_CTRL_PRESSED && control_key::kShift == SHIFT_PRESSED);
+static_assert(event_type::kKey == KEY_EVENT && event_type::kMouse == MOUSE_EVENT &&
+              event_type::kWindowBufferSize == WINDOW_BUFFER_SIZE_EVENT &&
+              event_type::kMenu == MENU_EVENT && event_type::kFocus == FOCUS_EVENT);
+static_assert(control_event::kCtrlC == CTRL_C_EVENT &&
+              control_event::kCtrlBreak == CTRL_BREAK_EVENT &&
+              control_event::kClose == CTRL_CLOSE_EVENT &&
+              control_event::kLogoff == CTRL_LOGOFF_EVENT &&
+              control_event::kShutdown == CTRL_SHUTDOWN_EVENT);
+
+// Off for the run: Ctrl+C is a key, the keys are not edited, echoed or turned into VT
+// sequences, and the mouse stays the console's. Resizes are reported.
+constexpr DWORD kInputModeOff = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
+constexpr DWORD kInputModeOn = ENABLE_WINDOW_INPUT;
+
+// A console whose window changes size without changing its buffer reports nothing: the loop
+// looks at the window this often.
+constexpr std::chrono::milliseconds kWindowCheck{250};
+
+constexpr std::size_t kRecordsPerRead = 128;
+
+MonotonicTime steadyNow() {
+  return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+bool writeAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 20U));
+    if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) {
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+std::optional<CONSOLE_SCREEN_BUFFER_INFO> screenBufferInfo(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output, &info) == 0) return std::nullopt;
+  return info;
+}
+
+// The visible window, not the buffer behind it.
+TerminalSize windowSize(const SMALL_RECT& window) {
+  return TerminalSize{window.Bottom - window.Top + 1, window.Right - window.Left + 1};
+}
+
+KeyEvent keyEventOf(const KEY_EVENT_RECORD& record) {
+  return KeyEvent{record.bKeyDown != 0, record.wRepeatCount, record.wVirtualKeyCode,
+                  static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+}
+
+// Rounded up, so that the wait never ends before the deadline.
+DWORD millisecondsUntil(MonotonicTime until) {
+  const auto left = until - steadyNow();
+  if (left <= MonotonicTime::zero()) return 0;
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<DWORD>(std::min<long long>(milliseconds, INFINITE - 1));
+}
+
+std::optional<MonotonicTime> earliest(std::optional<MonotonicTime> first,
+                                      std::optional<MonotonicTime> second) {
+  if (!first) return second;
+  if (!second) return first;
+  return std::min(*first, *second);
+}
+
+class WindowsConsole final : public console::Platform {
+ public:
+  WindowsConsole(HANDLE input, bool inputIsConsole, HANDLE output,
+                 const std::optional<CONSOLE_SCREEN_BUFFER_INFO>& outputInfo)
+      : input_(input),
+        inputIsConsole_(inputIsConsole),
+        output_(output),
+        outputIsConsole_(outputInfo.has_value()) {
+    if (outputInfo) {
+      window_ = outputInfo->srWindow;
+      bufferWidth_ = outputInfo->dwSize.X;
+      userAttributes_ = outputInfo->wAttributes;
+    }
+    if (!inputIsConsole_) pipe_.emplace(input_);
+    gConsole.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    enterConsole();
+    installHandlers();
+  }
+  WindowsConsole(const WindowsConsole&) = delete;
+  WindowsConsole& operator=(const WindowsConsole&) = delete;
+  ~WindowsConsole() override { restoreConsole(); }
+
+  InputStatus readInput(std::string& bytes, std::optional<MonotonicTime> deadline) override {
+    for (;;) {
+      std::string arrived;
+      const bool modifierPressed = takeArrived(arrived);
+      keys_.take(steadyNow(), arrived);
+      if (!arrived.empty()) {
+        bytes += arrived;
+        return InputStatus::Bytes;
+      }
+      if (modifierPressed) return InputStatus::ModifierPressed;
+      if (inputEnded_ && keys_.empty()) return InputStatus::EndOfInput;
+      if (deadline && steadyNow() >= *deadline) return InputStatus::TimedOut;
+      waitForInput(deadline);
+      redrawIfResized();
+    }
+  }
+
+  void present(const console::Screen& screen) override {
+    shown_ = screen;
+    draw();
+  }
+
+  MonotonicTime monotonicNow() override { return steadyNow(); }
+
+  TimeOfDay timeOfDay() override {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return TimeOfDay{local.wHour, local.wMinute, local.wSecond, local.wMilliseconds / 10};
+  }
+
+  void bell() override {
+    if (outputIsConsole_) writeText(L"\a");
+  }
+
+  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
+                                std::string_view message) override {
+    shown_ = finalScreen;
+    bool screenWritten = true;
+    if (outputIsConsole_) {
+      draw();
+      handBack();
+      restoreConsole();
+    } else {
+      // The console first: writing the screen may fail, and must not leave the keys raw.
+      restoreConsole();
+      screenWritten = writeAll(output_, screenDump(finalScreen));
+    }
+    const EndReport report = endReport(status, message, screenWritten);
+    if (!report.message.empty()) writeAll(GetStdHandle(STD_ERROR_HANDLE), report.message);
+    std::exit(report.status);
+  }
+
+ private:
+  void enterConsole() {
+    gConsole.input = input_;
+    gConsole.output = output_;
+    if (inputIsConsole_ && GetConsoleMode(input_, &gConsole.inputMode) != 0) {
+      gConsole.inputModeSaved = true;
+    }
+    if (outputIsConsole_ && GetConsoleMode(output_, &gConsole.outputMode) != 0 &&
+        GetConsoleCursorInfo(output_, &gConsole.cursor) != 0) {
+      gConsole.outputSaved = true;
+    }
+    gConsole.inConsole = true;
+    if (gConsole.inputModeSaved) {
+      SetConsoleMode(input_, (gConsole.inputMode & ~kInputModeOff) | kInputModeOn);
+    }
+    if (gConsole.outputSaved) {
+      // The bell is a bell, not a glyph.
+      SetConsoleMode(output_, gConsole.outputMode | ENABLE_PROCESSED_OUTPUT);
+      CONSOLE_CURSOR_INFO shown = gConsole.cursor;
+      shown.bVisible = TRUE;
+      SetConsoleCursorInfo(output_, &shown);
+    }
+  }
+
+  // Whatever has arrived, without waiting: the console's keys and the break keys join the keys
+  // waiting to go, the bytes of a pipe go as they are. True when a modifier went down alone.
+  bool takeArrived(std::string& arrived) {
+    bool modifierPressed = false;
+    if (pipe_) {
+      if (pipe_->take(arrived)) inputEnded_ = true;
+    } else {
+      modifierPressed = takeConsoleRecords();
+    }
+    // The keys pressed before a break are in the console's input by the time the break comes:
+    // they go first.
+    for (int breaks = gConsole.breaks.exchange(0); breaks > 0; --breaks) {
+      keys_.push(std::string(1, static_cast<char>(console::key_code::kBreak)));
+    }
+    return modifierPressed;
+  }
+
+  bool takeConsoleRecords() {
+    DWORD waiting = 0;
+    if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0) {
+      inputEnded_ = true;
+      return false;
+    }
+    if (waiting == 0) return false;
+    std::array<INPUT_RECORD, kRecordsPerRead> records{};
+    DWORD count = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(waiting, records.size()));
+    if (ReadConsoleInputW(input_, records.data(), wanted, &count) == 0) {
+      inputEnded_ = true;
+      return false;
+    }
+    bool modifierPressed = false;
+    for (DWORD index = 0; index < count; ++index) {
+      if (takeRecord(records[index])) modifierPressed = true;
+    }
+    return modifierPressed;
+  }
+
+  bool takeRecord(const INPUT_RECORD& record) {
+    switch (recordAction(record.EventType)) {
+      case RecordAction::Key: {
+        const KeyInput key = keyInput(keyEventOf(record.Event.KeyEvent));
+        for (int press = 0; key.kind == KeyInputKind::Bytes && press < key.repeats; ++press) {
+          keys_.push(key.bytes);
+        }
+        return key.kind == KeyInputKind::ModifierAlone;
+      }
+      case RecordAction::Redraw:
+        resized_ = true;
+        return false;
+      case RecordAction::Ignore:
+        return false;
+    }
+    return false;
+  }
+
+  // Until input or a control event arrives, the deadline passes, held keys may go, or it is
+  // time to look at the window again.
+  void waitForInput(std::optional<MonotonicTime> deadline) {
+    const std::optional<MonotonicTime> until = earliest(deadline, keys_.heldUntil());
+    DWORD timeout = until ? millisecondsUntil(*until) : INFINITE;
+    if (outputIsConsole_) timeout = std::min<DWORD>(timeout, kWindowCheck.count());
+    const std::array<HANDLE, 2> handles{gConsole.wake, pipe_ ? pipe_->arrived() : input_};
+    const DWORD watched = inputEnded_ ? 1 : 2;
+    if (WaitForMultipleObjects(watched, handles.data(), FALSE, timeout) == WAIT_FAILED) {
+      // Nothing left to wait for: the input is gone.
+      inputEnded_ = true;
+    }
+  }
+
+  void redrawIfResized() {
+    if (!outputIsConsole_) return;
+    const std::optional<CONSOLE_SCREEN_BUFFER_INFO> info = screenBufferInfo(output_);
+    if (!info) return;
+    // A window scrolled over the buffer is the user looking back: the screen stays where it is.
+    const bool sameSize =
+        windowSize(info->srWindow) == windowSize(window_) && info->dwSize.X == bufferWidth_;
+    if (!resized_ && sameSize) return;
+    // What a console keeps of its content through a resize differs: start again from a clear
+    // window at its new top left.
+    resized_ = false;
+    window_ = info->srWindow;
+    bufferWidth_ = info->dwSize.X;
+    clearPending_ = true;
+    draw();
+  }
+
+  void draw() {
+    if (!outputIsConsole_) return;
+    if (clearPending_) {
+      clearWindow();
+      canvas_.forget();
+      clearPending_ = false;
+    }
+    for (const CellRun& run : canvas_.update(shown_)) writeRun(run);
+    placeCursor();
+  }
+
+  // The window's rows, in the user's colours: outside the screen the window stays as the user
+  // has it.
+  void clearWindow() {
+    const auto rows = static_cast<DWORD>(window_.Bottom - window_.Top + 1);
+    const DWORD cells = static_cast<DWORD>(bufferWidth_) * rows;
+    const COORD start{0, window_.Top};
+    DWORD written = 0;
+    FillConsoleOutputCharacterW(output_, L' ', cells, start, &written);
+    FillConsoleOutputAttribute(output_, userAttributes_, cells, start, &written);
+    cursor_.reset();
+  }
+
+  COORD onWindow(int row, int column) const {
+    return COORD{static_cast<SHORT>(window_.Left + column - 1),
+                 static_cast<SHORT>(window_.Top + row - 1)};
+  }
+
+  void writeRun(const CellRun& run) {
+    std::vector<CHAR_INFO> cells(run.cells.size());
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+      cells[index].Char.UnicodeChar = static_cast<WCHAR>(run.cells[index].character);
+      cells[index].Attributes = run.cells[index].attributes;
+    }
+    const COORD start = onWindow(run.row, run.firstColumn);
+    const auto length = static_cast<SHORT>(cells.size());
+    SMALL_RECT region{start.X, start.Y, static_cast<SHORT>(start.X + length - 1), start.Y};
+    WriteConsoleOutputW(output_, cells.data(), COORD{length, 1}, COORD{0, 0}, &region);
+  }
+
+  void placeCursor() {
+    const COORD target = onWindow(shown_.row(), shown_.column());
+    if (cursor_ && cursor_->X == target.X && cursor_->Y == target.Y) return;
+    if (SetConsoleCursorPosition(output_, target) != 0) cursor_ = target;
+  }
+
+  // The cursor at column 1 of a fresh line under the 25 rows, where the shell's prompt goes:
+  // the console scrolls when the window has only 25 rows.
+  void handBack() {
+    SetConsoleCursorPosition(output_, onWindow(console::kScreenRows, 1));
+    writeText(L"\r\n");
+  }
+
+  void writeText(std::wstring_view text) {
+    DWORD written = 0;
+    WriteConsoleW(output_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+
+  const HANDLE input_;
+  const bool inputIsConsole_;
+  const HANDLE output_;
+  const bool outputIsConsole_;
+  std::optional<PipeReader> pipe_;
+  KeyBytesQueue keys_;
+  bool inputEnded_ = false;
+  bool resized_ = false;
+
+  SMALL_RECT window_{0, 0, console::kScreenColumns - 1, console::kScreenRows - 1};
+  SHORT bufferWidth_ = console::kScreenColumns;
+  WORD userAttributes_ = 0x07;
+  ConsoleCanvas canvas_;
+  console::Screen shown_;
+  std::optional<COORD> cursor_;
+  bool clearPending_ = true;
+};
+
+}  // namespace
+
+bool standardInputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+std::unique_ptr<Platform> openSystemPlatform() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const std::optional<CONSOLE_SCREEN_BUFFER_INFO> outputInfo = screenBufferInfo(output);
+  const TerminalSize size = outputInfo ? windowSize(outputInfo->srWindow) : TerminalSize{};
+  if (const std::optional<std::string> refusal = sizeRefusal(size)) {
+    writeAll(GetStdHandle(STD_ERROR_HANDLE), *refusal);
+    std::exit(kRefusedStatus);
+  }
+  return std::make_unique<WindowsConsole>(GetStdHandle(STD_INPUT_HANDLE), standardInputIsTerminal(),
+                                          output, outputInfo);
+}
+
+}  // namespace zemparoline::terminal

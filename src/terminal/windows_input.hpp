@@ -1,0 +1,136 @@
+#pragma once
+
+// What the Windows console back end makes of the console's input records and control events,
+// kept apart from the system's headers so that it is tested on any machine. The numbers are
+// the system's own; the back end checks them against its headers.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/key_decoder.hpp"
+#include "console/platform.hpp"
+
+namespace zemparoline::terminal::windows {
+
+namespace virtual_key {
+inline constexpr std::uint16_t kCancel = 0x03;  // Ctrl+Break
+inline constexpr std::uint16_t kBack = 0x08;
+inline constexpr std::uint16_t kTab = 0x09;
+inline constexpr std::uint16_t kClear = 0x0C;  // keypad 5 without Num Lock
+inline constexpr std::uint16_t kReturn = 0x0D;
+inline constexpr std::uint16_t kShift = 0x10;
+inline constexpr std::uint16_t kControl = 0x11;
+inline constexpr std::uint16_t kMenu = 0x12;  // Alt
+inline constexpr std::uint16_t kEscape = 0x1B;
+inline constexpr std::uint16_t kSpace = 0x20;
+inline constexpr std::uint16_t kPrior = 0x21;  // Page Up
+inline constexpr std::uint16_t kNext = 0x22;   // Page Down
+inline constexpr std::uint16_t kEnd = 0x23;
+inline constexpr std::uint16_t kHome = 0x24;
+inline constexpr std::uint16_t kLeft = 0x25;
+inline constexpr std::uint16_t kUp = 0x26;
+inline constexpr std::uint16_t kRight = 0x27;
+inline constexpr std::uint16_t kDown = 0x28;
+inline constexpr std::uint16_t kInsert = 0x2D;
+inline constexpr std::uint16_t kDelete = 0x2E;
+inline constexpr std::uint16_t kDigitTwo = 0x32;
+inline constexpr std::uint16_t kNumpadZero = 0x60;
+inline constexpr std::uint16_t kNumpadNine = 0x69;
+inline constexpr std::uint16_t kF1 = 0x70;
+inline constexpr std::uint16_t kF12 = 0x7B;
+inline constexpr std::uint16_t kLeftShift = 0xA0;
+inline constexpr std::uint16_t kRightMenu = 0xA5;  // the last of the left and right modifiers
+}  // namespace virtual_key
+
+namespace control_key {
+inline constexpr std::uint32_t kRightAlt = 0x0001;
+inline constexpr std::uint32_t kLeftAlt = 0x0002;
+inline constexpr std::uint32_t kRightCtrl = 0x0004;
+inline constexpr std::uint32_t kLeftCtrl = 0x0008;
+inline constexpr std::uint32_t kShift = 0x0010;
+}  // namespace control_key
+
+// One key event of the console's input.
+struct KeyEvent {
+  bool keyDown = true;
+  std::uint16_t repeatCount = 1;
+  std::uint16_t virtualKey = 0;
+  char16_t character = 0;  // UTF-16; 0 for a key without a character
+  std::uint32_t controlKeys = 0;
+};
+
+enum class KeyInputKind : std::uint8_t {
+  Nothing,        // a release, a lock key, a dead key before its character
+  Bytes,          // one press of a key the console knows, as the key decoder reads it
+  ModifierAlone,  // Shift, Ctrl or Alt going down
+};
+
+struct KeyInput {
+  KeyInputKind kind = KeyInputKind::Nothing;
+  std::string bytes;  // for Bytes: one press; a repeated key comes `repeats` times
+  int repeats = 1;
+};
+
+// The console's key for a key event, in the bytes that the key decoder turns into it: a character
+// through the screen's character set as UTF-8, the control characters as themselves, the
+// extended keys as the xterm sequences with their Shift, Alt and Ctrl. Ctrl with Alt and a
+// character is AltGr: the character. Ctrl+Break is not a key here: it comes as a control event.
+[[nodiscard]] KeyInput keyInput(const KeyEvent& event);
+
+namespace event_type {
+inline constexpr std::uint16_t kKey = 0x0001;
+inline constexpr std::uint16_t kMouse = 0x0002;
+inline constexpr std::uint16_t kWindowBufferSize = 0x0004;
+inline constexpr std::uint16_t kMenu = 0x0008;
+inline constexpr std::uint16_t kFocus = 0x0010;
+}  // namespace event_type
+
+enum class RecordAction : std::uint8_t { Key, Redraw, Ignore };
+
+// What an input record of the console asks for.
+[[nodiscard]] RecordAction recordAction(std::uint16_t eventType);
+
+namespace control_event {
+inline constexpr std::uint32_t kCtrlC = 0;
+inline constexpr std::uint32_t kCtrlBreak = 1;
+inline constexpr std::uint32_t kClose = 2;
+inline constexpr std::uint32_t kLogoff = 5;
+inline constexpr std::uint32_t kShutdown = 6;
+}  // namespace control_event
+
+enum class ControlAction : std::uint8_t {
+  BreakKey,  // handled: the break key joins the keys
+  EndRun,    // the console is going away: restore it and end with a failure status
+  PassOn,    // not the program's: the next handler decides
+};
+
+// What a control event of the console asks for. Ctrl+C comes as a key while the run's input
+// mode is on; sent as an event (by another program, or a console that sends it so) it is the
+// break key too.
+[[nodiscard]] ControlAction controlAction(std::uint32_t controlEvent);
+
+// A lone Esc, Alt+[ and Alt+O begin longer escape sequences: a key that followed at once in the
+// same read would read as one key with them. Such a key goes out last of its read, and what
+// follows waits well past the decoder's timeout, so that it finds the key standing alone.
+inline constexpr std::chrono::milliseconds kHeldAfterPrefix = 4 * console::kEscapeTimeout;
+
+// The keys' bytes on their way to the key decoder, in the order pressed.
+class KeyBytesQueue {
+ public:
+  // One press of a key.
+  void push(std::string bytes);
+  // Appends what may go at `now`; false when nothing went.
+  bool take(console::MonotonicTime now, std::string& out);
+  [[nodiscard]] bool empty() const { return keys_.empty(); }
+  // When the keys waiting behind a prefix may go; nothing when none wait.
+  [[nodiscard]] std::optional<console::MonotonicTime> heldUntil() const;
+
+ private:
+  std::deque<std::string> keys_;
+  console::MonotonicTime releasedAt_{};
+  bool held_ = false;
+};
+
+}  // namespace zemparoline::terminal::windows

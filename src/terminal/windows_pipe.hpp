@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace zemparoline::terminal::windows {
+
+// Standard input that is not a console (a pipe, a file), read on a thread of its own: the read
+// of a pipe cannot wait with a deadline, a wait for an event can.
+class PipeReader {
+ public:
+  explicit PipeReader(HANDLE input);
+
+  // Signalled while bytes or the end are there to be taken.
+  [[nodiscard]] HANDLE arrived() const { return channel_->arrived; }
+  // Appends the bytes that have arrived; true once the input has ended and all is taken.
+  bool take(std::string& bytes);
+
+ private:
+  struct Channel {
+    Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+    ~Channel();
+
+    std::mutex mutex;
+    std::string bytes;
+    bool ended = false;
+    HANDLE arrived = nullptr;  // reset by the taker, under the mutex
+  };
+
+  static void readUntilEnd(HANDLE input, const std::shared_ptr<Channel>& channel);
+
+  // Shared with the reading thread, which may still wait in a read when the program ends.
+  std::shared_ptr<Channel> channel_;
+};
+
+}  // namespace zemparoline::terminal::windows

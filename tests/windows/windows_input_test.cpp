@@ -1,0 +1,265 @@
+#include "terminal/windows_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.hpp"
+#include "console/keys.hpp"
+
+namespace zemparoline::terminal::windows {
+namespace {
+
+using console::Key;
+using console::KeyDecoder;
+using console::MonotonicTime;
+using console::ScanCode;
+using std::chrono::milliseconds;
+namespace vk = virtual_key;
+
+constexpr std::uint32_t kCtrl = control_key::kLeftCtrl;
+constexpr std::uint32_t kAlt = control_key::kLeftAlt;
+constexpr std::uint32_t kShift = control_key::kShift;
+// AltGr, as the console reports it.
+constexpr std::uint32_t kAltGr = control_key::kRightAlt | control_key::kLeftCtrl;
+
+KeyEvent down(std::uint16_t virtualKey, char16_t character = 0, std::uint32_t controlKeys = 0) {
+  return KeyEvent{true, 1, virtualKey, character, controlKeys};
+}
+
+KeyEvent up(std::uint16_t virtualKey, char16_t character = 0, std::uint32_t controlKeys = 0) {
+  return KeyEvent{false, 1, virtualKey, character, controlKeys};
+}
+
+Key character(std::uint8_t code) {
+  return Key::character(code);
+}
+
+Key extended(ScanCode scanCode) {
+  return Key::extended(scanCode);
+}
+
+// The scan codes that ScanCode has no name for.
+Key scanCode(std::uint8_t code) {
+  return Key::extended(static_cast<ScanCode>(code));
+}
+
+// The keys that the key decoder reads from what the mapping gives, all of it at once.
+std::vector<Key> decodedKeys(const KeyInput& input) {
+  std::string bytes;
+  for (int press = 0; press < input.repeats; ++press) bytes += input.bytes;
+  KeyDecoder decoder;
+  std::deque<Key> keys;
+  decoder.feed(bytes, MonotonicTime::zero(), keys);
+  decoder.finish(keys);
+  return {keys.begin(), keys.end()};
+}
+
+struct KeyCase {
+  const char* name;
+  KeyEvent event;
+  KeyInputKind kind;
+  std::vector<Key> keys;
+};
+
+KeyCase pressOf(const char* name, KeyEvent event, std::vector<Key> keys) {
+  return KeyCase{name, event, KeyInputKind::Bytes, std::move(keys)};
+}
+
+KeyCase nothingOf(const char* name, KeyEvent event) {
+  return KeyCase{name, event, KeyInputKind::Nothing, {}};
+}
+
+KeyCase modifierOf(const char* name, KeyEvent event) {
+  return KeyCase{name, event, KeyInputKind::ModifierAlone, {}};
+}
+
+void expectKeys(const std::vector<KeyCase>& cases) {
+  for (const KeyCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const KeyInput input = keyInput(test.event);
+    EXPECT_EQ(input.kind, test.kind);
+    if (input.kind == KeyInputKind::Bytes) {
+      EXPECT_EQ(decodedKeys(input), test.keys);
+    }
+  }
+}
+
+TEST(KeyInput, CharactersThroughTheCharacterSet) {
+  expectKeys({
+      pressOf("a", down('A', u'a'), {character('a')}),
+      pressOf("Shift+A", down('A', u'A', kShift), {character('A')}),
+      pressOf("keypad 5 with Num Lock", down(vk::kNumpadZero + 5, u'5'), {character('5')}),
+      pressOf("č", down(0xBA, u'č'), {character(126)}),
+      pressOf("š", down(0xDB, u'š'), {character(123)}),
+      pressOf("ž", down(0xDC, u'ž'), {character(96)}),
+      pressOf("é", down(0, u'é'), {character(130)}),
+      // The set shows ž, š and č where ASCII has these.
+      pressOf("grave accent", down(0xC0, u'`'), {extended(ScanCode::None)}),
+      pressOf("capital Č, not in the set", down(0xBA, u'Č', kShift), {extended(ScanCode::None)}),
+      pressOf("AltGr+Q on a Croatian keyboard", down('Q', u'\\', kAltGr), {character('\\')}),
+      pressOf("AltGr+V on a Croatian keyboard", down('V', u'@', kAltGr), {character('@')}),
+      nothingOf("a dead key", down(0xBA)),
+      pressOf("the character it composes", down('A', u'â'), {character(131)}),
+      pressOf("a character from past the first plane", down(0, u'\xD83D'),
+              {extended(ScanCode::None)}),
+      nothingOf("the second half of its pair", down(0, u'\xDE00')),
+      pressOf("composed with Alt and the keypad", up(vk::kMenu, u'é'), {character(130)}),
+      nothingOf("Alt and a keypad digit while composing", down(vk::kNumpadZero + 6, 0, kAlt)),
+      pressOf("a held key", KeyEvent{true, 3, 'X', u'x', 0},
+              {character('x'), character('x'), character('x')}),
+  });
+}
+
+TEST(KeyInput, ControlCharactersAndTheirKeys) {
+  expectKeys({
+      pressOf("Ctrl+A", down('A', u'\x01', kCtrl), {character(1)}),
+      pressOf("Ctrl+C, the break key", down('C', u'\x03', kCtrl), {character(3)}),
+      pressOf("Ctrl+2", down(vk::kDigitTwo, 0, kCtrl), {extended(ScanCode::CtrlTwo)}),
+      pressOf("Enter", down(vk::kReturn, u'\r'), {character(13)}),
+      pressOf("Ctrl+Enter", down(vk::kReturn, u'\n', kCtrl), {character(10)}),
+      pressOf("Alt+Enter", down(vk::kReturn, u'\r', kAlt), {scanCode(28)}),
+      pressOf("Backspace", down(vk::kBack, u'\b'), {character(8)}),
+      pressOf("Ctrl+Backspace", down(vk::kBack, u'\x7f', kCtrl), {character(127)}),
+      pressOf("Alt+Backspace", down(vk::kBack, u'\b', kAlt), {scanCode(14)}),
+      pressOf("Tab", down(vk::kTab, u'\t'), {character(9)}),
+      pressOf("Shift+Tab", down(vk::kTab, u'\t', kShift), {extended(ScanCode::ShiftTab)}),
+      pressOf("Ctrl+Tab", down(vk::kTab, u'\t', kCtrl), {scanCode(148)}),
+      pressOf("Esc", down(vk::kEscape, u'\x1b'), {character(27)}),
+      pressOf("Esc without its character", down(vk::kEscape), {character(27)}),
+      pressOf("Alt+A", down('A', u'a', kAlt), {scanCode(30)}),
+      pressOf("Alt+1", down('1', u'1', kAlt), {scanCode(120)}),
+      pressOf("Alt+č", down(0xBA, u'č', kAlt), {extended(ScanCode::None)}),
+  });
+}
+
+TEST(KeyInput, ExtendedKeysKeepTheirScanCodes) {
+  expectKeys({
+      pressOf("Up", down(vk::kUp), {extended(ScanCode::Up)}),
+      pressOf("Down", down(vk::kDown), {extended(ScanCode::Down)}),
+      pressOf("Left", down(vk::kLeft), {extended(ScanCode::Left)}),
+      pressOf("Right", down(vk::kRight), {extended(ScanCode::Right)}),
+      pressOf("Home", down(vk::kHome), {extended(ScanCode::Home)}),
+      pressOf("End", down(vk::kEnd), {extended(ScanCode::End)}),
+      pressOf("Ins", down(vk::kInsert), {extended(ScanCode::Insert)}),
+      pressOf("Del", down(vk::kDelete), {extended(ScanCode::Delete)}),
+      pressOf("PgUp", down(vk::kPrior), {extended(ScanCode::PageUp)}),
+      pressOf("PgDn", down(vk::kNext), {extended(ScanCode::PageDown)}),
+      pressOf("keypad 5 without Num Lock", down(vk::kClear), {extended(ScanCode::Centre)}),
+      pressOf("Ctrl+Left", down(vk::kLeft, 0, kCtrl), {extended(ScanCode::CtrlLeft)}),
+      pressOf("Ctrl+Right", down(vk::kRight, 0, kCtrl), {extended(ScanCode::CtrlRight)}),
+      pressOf("Ctrl+Up", down(vk::kUp, 0, kCtrl), {extended(ScanCode::CtrlUp)}),
+      pressOf("Ctrl+Down", down(vk::kDown, 0, kCtrl), {extended(ScanCode::CtrlDown)}),
+      pressOf("Ctrl+Home", down(vk::kHome, 0, kCtrl), {extended(ScanCode::CtrlHome)}),
+      pressOf("Ctrl+End", down(vk::kEnd, 0, kCtrl), {extended(ScanCode::CtrlEnd)}),
+      pressOf("Ctrl+PgUp", down(vk::kPrior, 0, kCtrl), {extended(ScanCode::CtrlPageUp)}),
+      pressOf("Ctrl+PgDn", down(vk::kNext, 0, kCtrl), {extended(ScanCode::CtrlPageDown)}),
+      pressOf("Ctrl+Del", down(vk::kDelete, 0, kCtrl), {scanCode(147)}),
+      pressOf("Shift+Left", down(vk::kLeft, 0, kShift), {extended(ScanCode::Left)}),
+      pressOf("Alt+Left", down(vk::kLeft, 0, kAlt), {scanCode(155)}),
+      pressOf("F1", down(vk::kF1), {extended(ScanCode::F1)}),
+      pressOf("F4", down(vk::kF1 + 3), {extended(ScanCode::F4)}),
+      pressOf("F5", down(vk::kF1 + 4), {extended(ScanCode::F5)}),
+      pressOf("F10", down(vk::kF1 + 9), {extended(ScanCode::F10)}),
+      pressOf("F11", down(vk::kF1 + 10), {extended(ScanCode::F11)}),
+      pressOf("F12", down(vk::kF12), {extended(ScanCode::F12)}),
+      pressOf("Shift+F1", down(vk::kF1, 0, kShift), {scanCode(84)}),
+      pressOf("Ctrl+F5", down(vk::kF1 + 4, 0, kCtrl), {scanCode(98)}),
+      pressOf("Alt+F12", down(vk::kF12, 0, kAlt), {scanCode(140)}),
+      pressOf("Ctrl+F11 from the right Ctrl", down(vk::kF1 + 10, 0, control_key::kRightCtrl),
+              {scanCode(137)}),
+  });
+}
+
+TEST(KeyInput, ModifiersAloneReleasesAndKeysWithoutACode) {
+  expectKeys({
+      modifierOf("Shift", down(vk::kShift, 0, kShift)),
+      modifierOf("Ctrl", down(vk::kControl, 0, kCtrl)),
+      modifierOf("Alt", down(vk::kMenu, 0, kAlt)),
+      modifierOf("right Alt as its own key", down(vk::kRightMenu)),
+      nothingOf("a release", up('A', u'a')),
+      nothingOf("the release of a modifier", up(vk::kShift)),
+      // The break comes as a control event.
+      nothingOf("Ctrl+Break", down(vk::kCancel, u'\x03', kCtrl)),
+      nothingOf("Caps Lock", down(0x14)),
+      nothingOf("a key the console knows nothing of", down(0)),
+  });
+}
+
+TEST(ConsoleEvents, RecordsToKeysAndRedraws) {
+  const std::pair<std::uint16_t, RecordAction> cases[] = {
+      {event_type::kKey, RecordAction::Key},
+      {event_type::kWindowBufferSize, RecordAction::Redraw},
+      {event_type::kMouse, RecordAction::Ignore},
+      {event_type::kMenu, RecordAction::Ignore},
+      {event_type::kFocus, RecordAction::Ignore},
+      {0x0040, RecordAction::Ignore},
+  };
+  for (const auto& [eventType, action] : cases) {
+    EXPECT_EQ(recordAction(eventType), action) << eventType;
+  }
+}
+
+TEST(ConsoleEvents, ControlEventsToTheBreakKeyAndTheEnd) {
+  const std::pair<std::uint32_t, ControlAction> cases[] = {
+      {control_event::kCtrlC, ControlAction::BreakKey},
+      {control_event::kCtrlBreak, ControlAction::BreakKey},
+      {control_event::kClose, ControlAction::EndRun},
+      {control_event::kLogoff, ControlAction::EndRun},
+      {control_event::kShutdown, ControlAction::EndRun},
+      {3, ControlAction::PassOn},
+      {4, ControlAction::PassOn},
+  };
+  for (const auto& [controlEvent, action] : cases) {
+    EXPECT_EQ(controlAction(controlEvent), action) << controlEvent;
+  }
+}
+
+// The queue's bytes fed to the key decoder at the times they go.
+class KeyBytesQueueTest : public ::testing::Test {
+ protected:
+  bool takeAt(MonotonicTime now) {
+    std::string bytes;
+    const bool took = queue.take(now, bytes);
+    decoder.feed(bytes, now, keys);
+    decoder.settle(now, keys);
+    return took;
+  }
+
+  KeyBytesQueue queue;
+  KeyDecoder decoder;
+  std::deque<Key> keys;
+};
+
+TEST_F(KeyBytesQueueTest, KeysThatStandAloneGoTogether) {
+  for (const char* bytes : {"1", "\x1b[D", "\xc5\xa1", "\r"}) queue.push(bytes);
+  EXPECT_TRUE(takeAt(MonotonicTime::zero()));
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(
+      std::vector<Key>(keys.begin(), keys.end()),
+      (std::vector<Key>{character('1'), extended(ScanCode::Left), character(123), character(13)}));
+}
+
+TEST_F(KeyBytesQueueTest, EscFollowedAtOnceStillStandsAlone) {
+  // Together the decoder would read Alt+A and Up.
+  for (const char* bytes : {"\x1b", "a", "\x1b[", "\x1b[A"}) queue.push(bytes);
+  const MonotonicTime start = milliseconds(1000);
+  EXPECT_TRUE(takeAt(start));
+  EXPECT_EQ(queue.heldUntil(), start + kHeldAfterPrefix);
+  EXPECT_FALSE(takeAt(start + kHeldAfterPrefix - milliseconds(1)));
+  EXPECT_TRUE(takeAt(start + kHeldAfterPrefix));
+  const MonotonicTime second = start + kHeldAfterPrefix;
+  EXPECT_TRUE(takeAt(second + kHeldAfterPrefix));
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(queue.heldUntil(), std::nullopt);
+  (void)takeAt(second + 2 * kHeldAfterPrefix);
+  EXPECT_EQ(
+      std::vector<Key>(keys.begin(), keys.end()),
+      (std::vector<Key>{character(27), character('a'), scanCode(26), extended(ScanCode::Up)}));
+}
+
+}  // namespace
+}  // namespace zemparoline::terminal::windows
