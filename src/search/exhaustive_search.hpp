@@ -192,10 +192,7 @@ class ExhaustiveSearch {
   // stay as they are for every descent of the pair and need writing once.
   template <int Level, typename Pair>
   void fillNextSet(const Pair& pair) {
-    const auto& set = sets_.template of<Level>();
-    auto& next = sets_.template of<Level + 1>();
-    int position = 1;
-    for (const int other : pair.others) next.at(position++) = set.at(other);
+    copyOthersOfPair(sets_.template of<Level>(), sets_.template of<Level + 1>(), pair);
   }
 
   // When a chain is found below, this level prints the step it went down with.

@@ -196,10 +196,7 @@ class FastSearch {
   // goes last.
   template <int Level, typename Pair>
   void fillNextSet(const Pair& pair) {
-    const auto& set = sets_.template of<Level>();
-    auto& next = sets_.template of<Level + 1>();
-    int position = 1;
-    for (const int other : pair.others) next.at(position++) = set.at(other);
+    copyOthersOfPair(sets_.template of<Level>(), sets_.template of<Level + 1>(), pair);
   }
 
   template <typename Pair>

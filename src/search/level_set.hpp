@@ -58,6 +58,14 @@ template <int Size>
 template <int Size>
 inline constexpr auto kPairsInSearchOrder = pairsInSearchOrder<Size>();
 
+// The next level's set gets the numbers at every position but the pair's, in order; the step's
+// result, which goes last, is the caller's to write.
+template <typename Set, typename NextSet, typename Pair>
+constexpr void copyOthersOfPair(const Set& set, NextSet& next, const Pair& pair) {
+  int position = 1;
+  for (const int other : pair.others) next.at(position++) = set.at(other);
+}
+
 // The five work sets of one engine, one per level, existing once for the whole run.
 template <typename Value>
 struct LevelSets {
