@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The program under wine in an 80 x 25 tmux pane, typed with the keys that wine's console passes
 # on from a terminal: digits, Enter, Backspace, Left and Esc. The final screen is that of the
-# same puzzle given on a pipe, row by row (the pipe test compares that with the expected screen),
-# and a key ends the run with status 0. Ctrl+C is the break key.
+# same puzzle given on a pipe and the POSIX build's, row by row, and a key ends the run with
+# status 0. Ctrl+C is the break key.
 # Usage: windows_keys_test.sh PROGRAM, a command that runs the program under wine.
 source "$(dirname "$0")/../terminal/tmux_pane.sh" "$1"
+source "$(dirname "$0")/../terminal/solved_screen.sh"
 
 # The same puzzle from a pipe; this also makes wine's prefix before the pane needs it.
 printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" > "$WORK/pipe.txt" 2> "$WORK/pipe.err" ||
@@ -31,9 +32,11 @@ wait_until "the report" report_shown
 wait_until "the cursor at column 1 of row 19" cursor_is "1 19"
 pane > "$WORK/pane.txt"
 # The time of the search differs between the runs.
-without_time() { sed -E 's/^( {34}T =).*$/\1 <time>/' "$1"; }
 diff -u <(without_time "$WORK/pipe.txt") <(without_time "$WORK/pane.txt") > "$WORK/diff" ||
   fail "the typed puzzle against the piped one:"$'\n'"$(cat "$WORK/diff")"
+# And both are the screen that the POSIX build shows, cell for cell.
+shows_solved_screen "$WORK/pane.txt" > "$WORK/diff" ||
+  fail "the typed puzzle against the POSIX build's screen:"$'\n'"$(cat "$WORK/diff")"
 send_keys x
 expect_status 0
 expect_modes_restored
