@@ -4,11 +4,13 @@
 // of the project lowers to the instruction set its file is built for (SSE2, AVX2, AVX-512, or
 // plain scalar code where there is none). Only the per-instruction-set kernel files include it.
 // Nothing here calls into the standard library: an inline function of a library template
-// compiled in one of those files could be picked by the linker for the baseline code.
+// compiled in one of those files could be picked by the linker for the baseline code. For the
+// same reason each of those files gets its own copy of the layer, in an unnamed namespace.
 
 #include <cstdint>
 
 namespace zemparoline::search::lanes {
+namespace {
 
 template <typename Element, int Count>
 struct VectorOf {
@@ -84,4 +86,5 @@ struct Lanes {
   [[nodiscard]] static Values signedOf(Bits bits) { return __builtin_bit_cast(Values, bits); }
 };
 
+}  // namespace
 }  // namespace zemparoline::search::lanes
