@@ -22,13 +22,9 @@ constexpr std::string_view kNumberEcho = " #. BROJ  = #####";
 constexpr std::string_view kTargetPrompt = " REZULTAT ?   ";
 constexpr std::string_view kTargetEcho = " REZULTAT = #####";
 
-struct Range {
-  std::int16_t lowest;
-  std::int16_t highest;
-};
-
-constexpr Range kNumberRange{1, 10};
-constexpr Range kTargetRange{101, 1000};
+using search::EntryRange;
+using search::kNumberRange;
+using search::kTargetRange;
 
 // The whole part of the number the text starts with; none when the reading or a conversion
 // has no result, which the caller treats like any value out of range.
@@ -38,8 +34,8 @@ std::optional<std::int16_t> entryValue(std::string_view text) {
   return console::roundToInt16(console::wholePart(*number));
 }
 
-bool inRange(std::optional<std::int16_t> value, Range range) {
-  return value && *value >= range.lowest && *value <= range.highest;
+bool inRange(std::optional<std::int16_t> value, EntryRange range) {
+  return value && range.holds(*value);
 }
 
 std::int16_t entryNumber(int entry) {
@@ -81,7 +77,7 @@ void RunDriver::readPuzzle() {
 
 // Asks on the row where the cursor stands until a value in range is typed, then echoes it.
 std::int16_t RunDriver::readEntry(int entry, EntryKind kind) {
-  const Range range = kind == EntryKind::Number ? kNumberRange : kTargetRange;
+  const EntryRange range = kind == EntryKind::Number ? kNumberRange : kTargetRange;
   const std::int16_t entryRow = console_.cursorRow();
   std::optional<std::int16_t> value;
   do {

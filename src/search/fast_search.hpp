@@ -9,6 +9,7 @@
 #include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
+#include "search/puzzle_input.hpp"
 #include "search/step_rules.hpp"
 
 namespace zemparoline::search {
@@ -29,11 +30,11 @@ template <typename Value>
   std::int64_t product = 1;
   for (int position = 1; position <= setSizeOf(1); ++position) {
     const Value number = set.at(position);
-    if (number < 1 || number > 10) return false;
+    if (!kNumberRange.holds(number)) return false;
     product *= number;
   }
   const bool narrow = sizeof(Value) == sizeof(std::int16_t);
-  return target >= 101 && target <= 1000 && (!narrow || product < 32768);
+  return kTargetRange.holds(target) && (!narrow || product < 32768);
 }
 
 // The exhaustive search with the same outcome as ExhaustiveSearch, step for step: the same

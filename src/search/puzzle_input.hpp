@@ -26,4 +26,18 @@ struct PuzzleEntries {
 // The puzzle as typed, filled by the driver and read by both engines.
 using PuzzleInput = PuzzleEntries<std::int16_t>;
 
+// The values the driver accepts, both ends included.
+struct EntryRange {
+  std::int16_t lowest;
+  std::int16_t highest;
+
+  template <typename Int>
+  [[nodiscard]] constexpr bool holds(Int value) const {
+    return value >= lowest && value <= highest;
+  }
+};
+
+inline constexpr EntryRange kNumberRange{1, 10};
+inline constexpr EntryRange kTargetRange{101, 1000};
+
 }  // namespace zemparoline::search
