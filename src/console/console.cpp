@@ -13,7 +13,6 @@ namespace {
 constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kBreakNotice = "*Break*";
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
-constexpr std::string_view kInputEnded = "zemparoline: the input ended before the line was entered";
 constexpr std::chrono::milliseconds kBreakPause{300};
 
 // Waits beyond this many seconds, and waits of 0 or fewer, have no limit.
@@ -121,7 +120,7 @@ float Console::clockSeconds() {
 }
 
 void Console::endProgram() {
-  platform_.exitProgram(0, screen_, {});
+  platform_.exitProgram(ProgramEnd::Finished, screen_);
   std::abort();  // a platform that comes back from the end is broken
 }
 
@@ -129,7 +128,7 @@ std::string Console::editLine() {
   LineEditor editor(screen_);
   for (;;) {
     const std::optional<Key> key = keyboard_.next();
-    if (!key) platform_.exitProgram(1, screen_, kInputEnded);
+    if (!key) platform_.exitProgram(ProgramEnd::InputEnded, screen_);
     switch (editor.apply(*key)) {
       case EditOutcome::Editing:
         break;

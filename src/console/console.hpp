@@ -24,13 +24,15 @@ enum class LineEnd : bool { No = false, Yes = true };
 // beside it.
 class Console {
  public:
-  explicit Console(Platform& platform) : platform_(platform), keyboard_(platform, screen_) {}
-
   // Input that is not a terminal ends its lines with a line feed, or a carriage return and a
   // line feed; on a terminal Ctrl+J does nothing in the line input.
-  void setLineFeedIsEnter(bool lineFeedIsEnter) { keyboard_.setLineFeedIsEnter(lineFeedIsEnter); }
+  explicit Console(Platform& platform) : platform_(platform), keyboard_(platform, screen_) {
+    keyboard_.setLineFeedIsEnter(!platform.inputIsTerminal());
+  }
 
-  // The model is always the 25 x 80 text screen, so its content stays.
+  // The title panel selects the text screen before it draws, as on a machine with other screen
+  // modes. The model is only ever the 25 x 80 text screen, so there is nothing to switch, and
+  // what the screen holds stays.
   void selectTextScreen() {}
   // Foreground 0 to 15 for later writing and clearing; other values are ignored.
   void setColour(std::int16_t foreground);
@@ -50,7 +52,7 @@ class Console {
   void writeTemplate(std::string_view pattern, float value, LineEnd lineEnd);
 
   // The line input: one edited line from the keyboard, and the item it holds. The end of the
-  // input ends the program with status 1; Ctrl+C ends it with status 0.
+  // input ends the program (ProgramEnd::InputEnded); Ctrl+C ends it as finished.
   [[nodiscard]] std::string readLine();
   // The oldest key waiting: empty when there is none, one character, or code 0 and the scan
   // code of an extended key. Never waits.

@@ -1,19 +1,13 @@
 #include "console/keyboard.hpp"
 
-#include <algorithm>
 #include <cstddef>
+
+#include "console/deadline.hpp"
 
 namespace zemparoline::console {
 namespace {
 
 constexpr int kReadsWithoutWaiting = 64;
-
-std::optional<MonotonicTime> earliest(std::optional<MonotonicTime> first,
-                                      std::optional<MonotonicTime> second) {
-  if (!first) return second;
-  if (!second) return first;
-  return std::min(*first, *second);
-}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace zemparoline::console {
 
@@ -19,28 +18,61 @@ struct TimeOfDay {
   int hundredths = 0;
 };
 
-// ModifierPressed: a Shift, Ctrl or Alt key went down alone. It brings no bytes, and it is a key
-// press only for the timed wait; only a console that reports such presses gives it.
+// What readInput found. ModifierPressed: a Shift, Ctrl or Alt key (or another key without a
+// character) went down alone; it brings no bytes, and it is a key press only for the timed
+// wait. Only a console that reports such presses gives it.
 enum class InputStatus { Bytes, TimedOut, EndOfInput, ModifierPressed };
 
-// Everything the console needs from the machine. The real terminal and the scripted test
-// double implement it; nothing else in the program touches the terminal, the clock or exit.
+// Why the program ends; the platform turns it into the exit status and what the user is told.
+// Finished: a report shown, or the break key in the line input (status 0). InputEnded: the input
+// ended with nothing typed on the line being entered (status 1).
+enum class ProgramEnd { Finished, InputEnded };
+
+// Everything the console needs from the machine: the real terminal, the Windows console, the
+// browser page and the scripted test double implement it, and nothing else in the program
+// touches the keyboard, the screen, the clocks or the end of the process.
+//
+// The input is a stream of bytes in the language of a VT/xterm terminal, which the console's
+// KeyDecoder reads:
+// - characters in UTF-8 (a back end converts from the user's own encoding first; a byte it
+//   cannot convert becomes U+FFFD, which no key has and which rings the bell);
+// - Enter as a carriage return (0x0D), Backspace as 0x7F or 0x08, Tab as 0x09, the control keys
+//   as their codes 0x00 to 0x1F, the break key (Ctrl+C, Ctrl+Break) as 0x03;
+// - the extended keys as the escape sequences that terminals send, CSI (ESC [ ... final byte)
+//   and SS3 (ESC O and one byte), the modifier parameter 1 + Shift + 2 Alt + 4 Ctrl; a lone Esc
+//   is one that no byte follows within kEscapeTimeout;
+// - on input that is not a terminal (inputIsTerminal() false), a line feed, or a carriage return
+//   and a line feed, ends a line; on a terminal a line feed is Ctrl+J.
+// A key's bytes may be split over several reads; a back end sends each key's bytes together.
 class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Waits until input arrives or the deadline passes (without a deadline, as long as it takes)
-  // and appends the bytes that arrived.
+  // Appends the bytes that have arrived and gives Bytes; otherwise waits for input until the
+  // deadline (without one, as long as it takes). The rules every back end keeps:
+  // - Bytes means at least one byte was appended; nothing else appends any.
+  // - TimedOut only once monotonicNow() has reached the deadline, never before it.
+  // - A deadline that has passed never blocks: the call gives what has arrived, or TimedOut.
+  // - EndOfInput means no byte will ever come again, and it is sticky: every later call gives
+  //   it at once. The bytes that arrived before the end are all given first.
+  // - Signals, resizes and the like are the back end's own business inside the call: it may
+  //   redraw the last screen presented, and it may end the program, but it never returns for
+  //   them.
+  // The console calls present() before every read that may wait (no deadline, or one still to
+  // come), so the user always sees the screen being typed at.
   virtual InputStatus readInput(std::string& bytes, std::optional<MonotonicTime> deadline) = 0;
-  // Brings what the user sees up to date with the screen model.
+  // Whether the keys come from a terminal or console (true), or are the bytes of a file or a
+  // pipe, where a line feed ends a line. Fixed for the run.
+  [[nodiscard]] virtual bool inputIsTerminal() const = 0;
+  // Brings what the user sees up to date with the screen model; cheap when nothing changed.
   virtual void present(const Screen& screen) = 0;
   [[nodiscard]] virtual MonotonicTime monotonicNow() = 0;
   [[nodiscard]] virtual TimeOfDay timeOfDay() = 0;
   virtual void bell() = 0;
-  // Ends the program with this exit status, showing the final screen; a non-empty message is
-  // for the user and goes to the error stream.
-  [[noreturn]] virtual void exitProgram(int status, const Screen& finalScreen,
-                                        std::string_view message) = 0;
+  // Shows the final screen (on a terminal, or written as text where the output is not one),
+  // hands the terminal back as it was found, tells the user why when there is anything to say,
+  // and ends the process. Never returns.
+  [[noreturn]] virtual void exitProgram(ProgramEnd end, const Screen& finalScreen) = 0;
 };
 
 }  // namespace zemparoline::console

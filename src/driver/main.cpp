@@ -8,7 +8,6 @@ int main() {
   using namespace zemparoline;
   const auto platform = terminal::openSystemPlatform();
   console::Console console(*platform);
-  console.setLineFeedIsEnter(!terminal::standardInputIsTerminal());
   narrow::NarrowEngine narrowEngine(console);
   wide::WideEngine wideEngine(console);
   RunDriver driver(console, narrowEngine, wideEngine);

@@ -3,13 +3,14 @@
 // program.
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "console/deadline.hpp"
 #include "console/screen.hpp"
 #include "terminal/browser_page.hpp"
+#include "terminal/run_end.hpp"
 #include "terminal/system_platform.hpp"
 #include "terminal/terminal_glyphs.hpp"
 #include "terminal/terminal_renderer.hpp"
@@ -23,6 +24,10 @@ using console::TimeOfDay;
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
+// readKeys waits without a limit for a negative time. The page's timers take at most 2^31 - 1
+// ms; a longer wait wakes and waits again.
+constexpr std::int64_t kLongestKeyWait = (std::int64_t{1} << 31) - 1;
+
 // The stack from the program's entry down to readKeys took under 600 bytes when measured; the
 // room leaves plenty for deeper waits.
 alignas(16) std::array<std::byte, 16 * 1024> gSuspendRoom{};
@@ -31,15 +36,12 @@ constexpr int kMillisecondsPerSecond = 1000;
 constexpr int kMillisecondsPerMinute = 60 * kMillisecondsPerSecond;
 constexpr int kMillisecondsPerHour = 60 * kMillisecondsPerMinute;
 
-// What readKeys is told: the time left until the deadline, rounded up so that the wait never
-// ends before it; negative without a deadline.
 double timeoutFor(std::optional<MonotonicTime> deadline, MonotonicTime now) {
-  if (!deadline) return -1.0;
-  if (*deadline <= now) return 0.0;
-  return std::ceil(Milliseconds(*deadline - now).count());
+  return static_cast<double>(
+      console::waitMilliseconds(deadline, now, kLongestKeyWait).value_or(-1));
 }
 
-class BrowserPage final : public console::Platform {
+class BrowserPage final : public console::Platform, private RunEndSteps {
  public:
   BrowserPage() : renderer_(utf8GlyphBytes()) {}
 
@@ -56,6 +58,9 @@ class BrowserPage final : public console::Platform {
       if (deadline && monotonicNow() >= *deadline) return InputStatus::TimedOut;
     }
   }
+
+  // The page's terminal: Enter is a carriage return there, and Ctrl+J does nothing.
+  [[nodiscard]] bool inputIsTerminal() const override { return true; }
 
   void present(const console::Screen& screen) override {
     const std::string frame = drawnYet_ ? renderer_.update(screen) : renderer_.redraw(screen);
@@ -77,18 +82,25 @@ class BrowserPage final : public console::Platform {
 
   void bell() override { page::writeFrame("\a", 1); }
 
-  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
-                                std::string_view message) override {
-    present(finalScreen);
-    if (!message.empty()) {
-      std::fwrite(message.data(), 1, message.size(), stderr);
-      std::fputc('\n', stderr);
-      std::fflush(stderr);
-    }
-    page::endProgram(status);
+  // The final screen stays on the page's terminal, which is never handed back.
+  [[noreturn]] void exitProgram(console::ProgramEnd end,
+                                const console::Screen& finalScreen) override {
+    endRun(*this, true, end, finalScreen);
   }
 
  private:
+  bool drawAndHandBack(const console::Screen& finalScreen) override {
+    present(finalScreen);
+    return true;
+  }
+  void restoreKeyboard() override {}
+  bool writeScreenText(std::string_view /*text*/) override { return true; }
+  void writeError(std::string_view message) override {
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+  }
+  [[noreturn]] void exitProcess(int status) override { page::endProgram(status); }
+
   TerminalRenderer renderer_;
   bool drawnYet_ = false;
 };
@@ -101,11 +113,6 @@ std::uint32_t page::suspendRoom() {
 
 std::uint32_t page::suspendRoomSize() {
   return static_cast<std::uint32_t>(gSuspendRoom.size());
-}
-
-// The page's terminal: Enter is a carriage return there, and Ctrl+J does nothing.
-bool standardInputIsTerminal() {
-  return true;
 }
 
 std::unique_ptr<Platform> openSystemPlatform() {

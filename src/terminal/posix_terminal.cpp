@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "console/deadline.hpp"
 #include "terminal/posix_io.hpp"
-#include "terminal/screen_text.hpp"
 #include "terminal/system_messages.hpp"
 #include "terminal/terminal_glyphs.hpp"
 
@@ -29,13 +29,9 @@ namespace {
 // Application cursor keys and keypad transmit mode, for the run.
 constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
 
+// poll() waits without a limit for -1.
 int pollTimeout(std::optional<MonotonicTime> deadline) {
-  if (!deadline) return -1;
-  const auto left = *deadline - steadyNow();
-  if (left <= MonotonicTime::zero()) return 0;
-  // Rounded up, so that the wait never ends before the deadline.
-  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<int>(std::min<long long>(milliseconds, INT_MAX));
+  return static_cast<int>(console::waitMilliseconds(deadline, steadyNow(), INT_MAX).value_or(-1));
 }
 
 }  // namespace
@@ -121,20 +117,29 @@ void PosixTerminal::bell() {
   if (outputIsTerminal_) writeAll(STDOUT_FILENO, "\a");
 }
 
-void PosixTerminal::exitProgram(int status, const console::Screen& finalScreen,
-                                std::string_view message) {
+void PosixTerminal::exitProgram(console::ProgramEnd end, const console::Screen& finalScreen) {
+  endRun(*this, outputIsTerminal_, end, finalScreen);
+}
+
+bool PosixTerminal::drawAndHandBack(const console::Screen& finalScreen) {
   shown_ = finalScreen;
-  bool screenWritten = true;
-  if (outputIsTerminal_) {
-    leaveTerminal(frame());
-  } else {
-    // The terminal first: writing the screen may fail, and must not leave it raw.
-    leaveTerminal();
-    screenWritten = !outputClosed_ && writeAll(STDOUT_FILENO, screenDump(finalScreen));
-  }
-  const EndReport report = endReport(status, message, screenWritten);
-  if (!report.message.empty()) writeAll(STDERR_FILENO, report.message);
-  std::exit(report.status);
+  return leaveTerminal(frame());
+}
+
+void PosixTerminal::restoreKeyboard() {
+  leaveTerminal();
+}
+
+bool PosixTerminal::writeScreenText(std::string_view text) {
+  return !outputClosed_ && writeAll(STDOUT_FILENO, text);
+}
+
+void PosixTerminal::writeError(std::string_view message) {
+  writeAll(STDERR_FILENO, message);
+}
+
+void PosixTerminal::exitProcess(int status) {
+  std::exit(status);
 }
 
 // Keys typed while the terminal was still in its own mode went through its translation of
@@ -231,13 +236,15 @@ void PosixTerminal::enterTerminal() {
 }
 
 // The last picture, if any, goes out in the same write as the hand-back.
-void PosixTerminal::leaveTerminal(std::string lastFrame) {
-  if (gSignals.inTerminal == 0) return;
-  if (outputIsTerminal_)
-    writeAll(STDOUT_FILENO, lastFrame.append(kHandBack.data(), kHandBack.size()));
+bool PosixTerminal::leaveTerminal(std::string lastFrame) {
+  if (gSignals.inTerminal == 0) return true;
+  const bool written =
+      !outputIsTerminal_ ||
+      writeAll(STDOUT_FILENO, lastFrame.append(kHandBack.data(), kHandBack.size()));
   if (gSignals.modesSaved != 0) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSignals.savedModes);
   gSignals.inTerminal = 0;
   redrawWhole_ = true;
+  return written;
 }
 
 }  // namespace zemparoline::terminal

@@ -8,6 +8,7 @@
 #include "console/screen.hpp"
 #include "terminal/posix_locale.hpp"
 #include "terminal/posix_signals.hpp"
+#include "terminal/run_end.hpp"
 #include "terminal/terminal_renderer.hpp"
 
 namespace zemparoline::terminal {
@@ -27,7 +28,7 @@ struct TerminalStart {
 
 // The POSIX terminal as the console's platform: the run's terminal modes, the loop over keys
 // and signals, drawing, the clocks and the exit.
-class PosixTerminal final : public console::Platform {
+class PosixTerminal final : public console::Platform, private RunEndSteps {
  public:
   explicit PosixTerminal(const TerminalStart& start);
   PosixTerminal(const PosixTerminal&) = delete;
@@ -36,14 +37,21 @@ class PosixTerminal final : public console::Platform {
 
   console::InputStatus readInput(std::string& bytes,
                                  std::optional<console::MonotonicTime> deadline) override;
+  [[nodiscard]] bool inputIsTerminal() const override { return inputIsTerminal_; }
   void present(const console::Screen& screen) override;
   console::MonotonicTime monotonicNow() override;
   console::TimeOfDay timeOfDay() override;
   void bell() override;
-  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
-                                std::string_view message) override;
+  [[noreturn]] void exitProgram(console::ProgramEnd end,
+                                const console::Screen& finalScreen) override;
 
  private:
+  bool drawAndHandBack(const console::Screen& finalScreen) override;
+  void restoreKeyboard() override;
+  bool writeScreenText(std::string_view text) override;
+  void writeError(std::string_view message) override;
+  [[noreturn]] void exitProcess(int status) override;
+
   void takeTypedAhead();
   std::optional<console::InputStatus> readAvailable(std::string& bytes);
   console::InputStatus endOfInput();
@@ -54,7 +62,8 @@ class PosixTerminal final : public console::Platform {
   std::string frame();
   void draw();
   void enterTerminal();
-  void leaveTerminal(std::string lastFrame = {});
+  // False when the last frame and the hand-back could not be written.
+  bool leaveTerminal(std::string lastFrame = {});
 
   const bool inputIsTerminal_;
   const bool outputIsTerminal_;

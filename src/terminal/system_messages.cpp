@@ -3,8 +3,10 @@
 namespace zemparoline::terminal {
 namespace {
 
+constexpr std::string_view kInputEnded =
+    "zemparoline: the input ended before the line was entered\n";
 constexpr std::string_view kScreenNotWritten =
-    "zemparoline: the final screen could not be written to standard output";
+    "zemparoline: the final screen could not be written to standard output\n";
 
 }  // namespace
 
@@ -15,14 +17,15 @@ std::optional<std::string> sizeRefusal(TerminalSize size) {
          std::to_string(size.columns) + " x " + std::to_string(size.rows) + "\n";
 }
 
-EndReport endReport(int status, std::string_view message, bool screenWritten) {
-  EndReport report{status, std::string(message)};
-  if (!screenWritten) {
-    if (!report.message.empty()) report.message += '\n';
-    report.message += kScreenNotWritten;
-    if (report.status == 0) report.status = 1;
+EndReport endReport(console::ProgramEnd end, bool screenWritten) {
+  EndReport report;
+  if (end == console::ProgramEnd::InputEnded) {
+    report = EndReport{1, std::string(kInputEnded)};
   }
-  if (!report.message.empty() && report.message.back() != '\n') report.message += '\n';
+  if (!screenWritten) {
+    report.status = 1;
+    report.message += kScreenNotWritten;
+  }
   return report;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/platform.hpp"
 #include "terminal/terminal_renderer.hpp"
 
 namespace zemparoline::terminal {
@@ -15,14 +16,15 @@ inline constexpr int kRefusedStatus = 1;
 // screen; nothing when the screen fits.
 [[nodiscard]] std::optional<std::string> sizeRefusal(TerminalSize size);
 
-// The end of a run whose final screen was to go out as text: a screen that could not be written
-// is reported and is not a success.
+// The exit status and the message of the end of a run: a final screen that could not be shown
+// or written is reported and is not a success.
 struct EndReport {
   int status = 0;
-  // For the error stream, ending in a line feed; empty when there is nothing to say.
+  // For the error stream, each line ending in a line feed; empty when there is nothing to say.
   std::string message;
+  friend bool operator==(const EndReport&, const EndReport&) = default;
 };
 
-[[nodiscard]] EndReport endReport(int status, std::string_view message, bool screenWritten);
+[[nodiscard]] EndReport endReport(console::ProgramEnd end, bool screenWritten);
 
 }  // namespace zemparoline::terminal

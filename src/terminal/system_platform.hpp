@@ -13,8 +13,4 @@ using console::Platform;
 // smaller than the screen, with a message and status 1.
 [[nodiscard]] std::unique_ptr<Platform> openSystemPlatform();
 
-// Whether the keys come from a terminal; otherwise they are the bytes of a file or a pipe, where
-// a line ends with a line feed.
-[[nodiscard]] bool standardInputIsTerminal();
-
 }  // namespace zemparoline::terminal

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console/deadline.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "terminal/screen_text.hpp"
+#include "terminal/run_end.hpp"
 #include "terminal/system_messages.hpp"
 #include "terminal/system_platform.hpp"
 #include "terminal/windows_cells.hpp"
@@ -99,22 +100,18 @@ KeyEvent keyEventOf(const KEY_EVENT_RECORD& record) {
                   static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
 }
 
-// Rounded up, so that the wait never ends before the deadline.
-DWORD millisecondsUntil(MonotonicTime until) {
-  const auto left = until - steadyNow();
-  if (left <= MonotonicTime::zero()) return 0;
-  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return static_cast<DWORD>(std::min<long long>(milliseconds, INFINITE - 1));
+// INFINITE, the wait without a limit, is the largest DWORD.
+DWORD waitTimeout(std::optional<MonotonicTime> deadline) {
+  return static_cast<DWORD>(
+      console::waitMilliseconds(deadline, steadyNow(), INFINITE - 1).value_or(INFINITE));
 }
 
-std::optional<MonotonicTime> earliest(std::optional<MonotonicTime> first,
-                                      std::optional<MonotonicTime> second) {
-  if (!first) return second;
-  if (!second) return first;
-  return std::min(*first, *second);
+bool standardInputIsConsole() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-class WindowsConsole final : public console::Platform {
+class WindowsConsole final : public console::Platform, private RunEndSteps {
  public:
   WindowsConsole(HANDLE input, bool inputIsConsole, HANDLE output,
                  const std::optional<CONSOLE_SCREEN_BUFFER_INFO>& outputInfo)
@@ -153,6 +150,8 @@ class WindowsConsole final : public console::Platform {
     }
   }
 
+  [[nodiscard]] bool inputIsTerminal() const override { return inputIsConsole_; }
+
   void present(const console::Screen& screen) override {
     shown_ = screen;
     draw();
@@ -170,25 +169,26 @@ class WindowsConsole final : public console::Platform {
     if (outputIsConsole_) writeText(L"\a");
   }
 
-  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
-                                std::string_view message) override {
-    shown_ = finalScreen;
-    bool screenWritten = true;
-    if (outputIsConsole_) {
-      draw();
-      handBack();
-      restoreConsole();
-    } else {
-      // The console first: writing the screen may fail, and must not leave the keys raw.
-      restoreConsole();
-      screenWritten = writeAll(output_, screenDump(finalScreen));
-    }
-    const EndReport report = endReport(status, message, screenWritten);
-    if (!report.message.empty()) writeAll(GetStdHandle(STD_ERROR_HANDLE), report.message);
-    std::exit(report.status);
+  [[noreturn]] void exitProgram(console::ProgramEnd end,
+                                const console::Screen& finalScreen) override {
+    endRun(*this, outputIsConsole_, end, finalScreen);
   }
 
  private:
+  bool drawAndHandBack(const console::Screen& finalScreen) override {
+    shown_ = finalScreen;
+    draw();
+    handBack();
+    restoreConsole();
+    return true;
+  }
+  void restoreKeyboard() override { restoreConsole(); }
+  bool writeScreenText(std::string_view text) override { return writeAll(output_, text); }
+  void writeError(std::string_view message) override {
+    writeAll(GetStdHandle(STD_ERROR_HANDLE), message);
+  }
+  [[noreturn]] void exitProcess(int status) override { std::exit(status); }
+
   void enterConsole() {
     gConsole.input = input_;
     gConsole.output = output_;
@@ -271,8 +271,7 @@ class WindowsConsole final : public console::Platform {
   // Until input or a control event arrives, the deadline passes, held keys may go, or it is
   // time to look at the window again.
   void waitForInput(std::optional<MonotonicTime> deadline) {
-    const std::optional<MonotonicTime> until = earliest(deadline, keys_.heldUntil());
-    DWORD timeout = until ? millisecondsUntil(*until) : INFINITE;
+    DWORD timeout = waitTimeout(console::earliest(deadline, keys_.heldUntil()));
     if (outputIsConsole_) timeout = std::min<DWORD>(timeout, kWindowCheck.count());
     const std::array<HANDLE, 2> handles{gConsole.wake, pipe_ ? pipe_->arrived() : input_};
     const DWORD watched = inputEnded_ ? 1 : 2;
@@ -377,11 +376,6 @@ class WindowsConsole final : public console::Platform {
 
 }  // namespace
 
-bool standardInputIsTerminal() {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
-}
-
 std::unique_ptr<Platform> openSystemPlatform() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const std::optional<CONSOLE_SCREEN_BUFFER_INFO> outputInfo = screenBufferInfo(output);
@@ -390,7 +384,7 @@ std::unique_ptr<Platform> openSystemPlatform() {
     writeAll(GetStdHandle(STD_ERROR_HANDLE), *refusal);
     std::exit(kRefusedStatus);
   }
-  return std::make_unique<WindowsConsole>(GetStdHandle(STD_INPUT_HANDLE), standardInputIsTerminal(),
+  return std::make_unique<WindowsConsole>(GetStdHandle(STD_INPUT_HANDLE), standardInputIsConsole(),
                                           output, outputInfo);
 }
 

@@ -109,10 +109,11 @@ TEST_F(ConsoleInputTest, KeysTypedBeforeTheCallCount) {
 TEST_F(ConsoleInputTest, LineFeedIsEnterOnlyOffATerminal) {
   platform.type("7\n8\r");
   EXPECT_EQ(readAfterPrompt(2), "78");
-  console.setLineFeedIsEnter(true);
-  platform.type("3\r\n4\n");
-  EXPECT_EQ(readAfterPrompt(4), "3");
-  EXPECT_EQ(readAfterPrompt(6), "4");
+  testing::ScriptedPlatform pipe(false);
+  Console fromPipe(pipe);
+  pipe.type("3\r\n4\n");
+  EXPECT_EQ(fromPipe.readLine(), "3");
+  EXPECT_EQ(fromPipe.readLine(), "4");
 }
 
 TEST_F(ConsoleInputTest, EndOfInputEndsTheProgramWithStatusOne) {

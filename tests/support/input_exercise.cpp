@@ -91,10 +91,9 @@ std::optional<std::string> exerciseEditor(const std::vector<Chunk>& chunks, bool
 // The console's line input until the program ends, which a finite input always reaches.
 std::optional<std::string> exerciseLineInput(const std::vector<Chunk>& chunks,
                                              bool lineFeedIsEnter) {
-  ScriptedPlatform platform;
+  ScriptedPlatform platform(!lineFeedIsEnter);
   for (const Chunk& chunk : chunks) platform.type(chunk.bytes, chunk.delay);
   console::Console console(platform);
-  console.setLineFeedIsEnter(lineFeedIsEnter);
   try {
     for (;;) {
       if (console.readLine().size() > console::kLongestLine) return "item past 255 characters";

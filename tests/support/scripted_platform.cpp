@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/system_messages.hpp"
+
 namespace zemparoline::testing {
 
 void ScriptedPlatform::type(std::string_view bytes, Duration delay) {
@@ -49,10 +51,10 @@ console::TimeOfDay ScriptedPlatform::timeOfDay() {
                             part(hundredths / 100 % 60), part(hundredths % 100)};
 }
 
-void ScriptedPlatform::exitProgram(int status, const console::Screen& finalScreen,
-                                   std::string_view message) {
+void ScriptedPlatform::exitProgram(console::ProgramEnd end, const console::Screen& finalScreen) {
   presented_ = finalScreen;
-  throw ProgramEnded{status, std::string(message)};
+  const terminal::EndReport report = terminal::endReport(end, true);
+  throw ProgramEnded{report.status, report.message};
 }
 
 }  // namespace zemparoline::testing

@@ -24,6 +24,9 @@ class ScriptedPlatform : public console::Platform {
  public:
   using Duration = std::chrono::nanoseconds;
 
+  // Keys from a terminal, or (false) the bytes of a pipe, where a line feed ends a line.
+  explicit ScriptedPlatform(bool inputIsTerminal = true) : inputIsTerminal_(inputIsTerminal) {}
+
   // Bytes typed now, or `delay` after the previous chunk arrived.
   void type(std::string_view bytes, Duration delay = Duration::zero());
   // A Shift, Ctrl or Alt key pressed alone, as a console that reports such presses gives it.
@@ -43,15 +46,19 @@ class ScriptedPlatform : public console::Platform {
     return screensAtClockReadings_;
   }
 
-  // Once the script is used up, a read without a deadline sees the end of input.
+  // Once the script is used up, a read without a deadline sees the end of input, where a real
+  // one would wait forever; a read with a deadline waits until it, as for a user who types
+  // nothing more.
   console::InputStatus readInput(std::string& bytes,
                                  std::optional<console::MonotonicTime> deadline) override;
+  [[nodiscard]] bool inputIsTerminal() const override { return inputIsTerminal_; }
   void present(const console::Screen& screen) override;
   console::MonotonicTime monotonicNow() override { return now_; }
   console::TimeOfDay timeOfDay() override;
   void bell() override { ++bells_; }
-  [[noreturn]] void exitProgram(int status, const console::Screen& finalScreen,
-                                std::string_view message) override;
+  // Throws the status and the message that the real platforms give for this end.
+  [[noreturn]] void exitProgram(console::ProgramEnd end,
+                                const console::Screen& finalScreen) override;
 
  private:
   struct Chunk {
@@ -60,6 +67,7 @@ class ScriptedPlatform : public console::Platform {
     bool modifierAlone = false;
   };
 
+  bool inputIsTerminal_;
   std::deque<Chunk> chunks_;
   Duration lastArrival_ = Duration::zero();
   Duration now_ = Duration::zero();

@@ -17,25 +17,23 @@ TEST(SizeRefusal, NamesTheSizeNeededAndTheSizeFound) {
 }
 
 TEST(EndReport, AScreenNotWrittenIsReportedAndIsNoSuccess) {
-  struct Case {
-    int status;
-    std::string message;
-    bool screenWritten;
-    EndReport expected;
-  };
+  using console::ProgramEnd;
+  const std::string inputEnded = "zemparoline: the input ended before the line was entered\n";
   const std::string notWritten =
       "zemparoline: the final screen could not be written to standard output\n";
-  const Case cases[] = {
-      {0, "", true, {0, ""}},
-      {1, "the input ended", true, {1, "the input ended\n"}},
-      {1, "the input ended\n", true, {1, "the input ended\n"}},
-      {0, "", false, {1, notWritten}},
-      {1, "the input ended", false, {1, "the input ended\n" + notWritten}},
+  const struct {
+    ProgramEnd end;
+    bool screenWritten;
+    EndReport expected;
+  } cases[] = {
+      {ProgramEnd::Finished, true, {0, ""}},
+      {ProgramEnd::InputEnded, true, {1, inputEnded}},
+      {ProgramEnd::Finished, false, {1, notWritten}},
+      {ProgramEnd::InputEnded, false, {1, inputEnded + notWritten}},
   };
-  for (const Case& test : cases) {
-    const EndReport report = endReport(test.status, test.message, test.screenWritten);
-    EXPECT_EQ(report.status, test.expected.status) << test.message << test.screenWritten;
-    EXPECT_EQ(report.message, test.expected.message) << test.message << test.screenWritten;
+  for (const auto& [end, screenWritten, expected] : cases) {
+    EXPECT_EQ(endReport(end, screenWritten), expected)
+        << static_cast<int>(end) << " " << screenWritten;
   }
 }
 
