@@ -34,19 +34,24 @@ static_assert(virtual_key::kCancel == VK_CANCEL && virtual_key::kBack == VK_BACK
               virtual_key::kTab == VK_TAB && virtual_key::kClear == VK_CLEAR &&
               virtual_key::kReturn == VK_RETURN && virtual_key::kShift == VK_SHIFT &&
               virtual_key::kControl == VK_CONTROL && virtual_key::kMenu == VK_MENU &&
+              virtual_key::kPause == VK_PAUSE && virtual_key::kCapital == VK_CAPITAL &&
               virtual_key::kEscape == VK_ESCAPE && virtual_key::kSpace == VK_SPACE &&
               virtual_key::kPrior == VK_PRIOR && virtual_key::kNext == VK_NEXT &&
               virtual_key::kEnd == VK_END && virtual_key::kHome == VK_HOME &&
               virtual_key::kLeft == VK_LEFT && virtual_key::kUp == VK_UP &&
               virtual_key::kRight == VK_RIGHT && virtual_key::kDown == VK_DOWN &&
               virtual_key::kInsert == VK_INSERT && virtual_key::kDelete == VK_DELETE &&
-              virtual_key::kNumpadZero == VK_NUMPAD0 && virtual_key::kNumpadNine == VK_NUMPAD9 &&
-              virtual_key::kF1 == VK_F1 && virtual_key::kF12 == VK_F12 &&
-              virtual_key::kLeftShift == VK_LSHIFT && virtual_key::kRightMenu == VK_RMENU);
+              virtual_key::kLeftWindows == VK_LWIN && virtual_key::kRightWindows == VK_RWIN &&
+              virtual_key::kApps == VK_APPS && virtual_key::kNumpadZero == VK_NUMPAD0 &&
+              virtual_key::kNumpadNine == VK_NUMPAD9 && virtual_key::kF1 == VK_F1 &&
+              virtual_key::kF12 == VK_F12 && virtual_key::kNumLock == VK_NUMLOCK &&
+              virtual_key::kScrollLock == VK_SCROLL && virtual_key::kLeftShift == VK_LSHIFT &&
+              virtual_key::kRightMenu == VK_RMENU);
 static_assert(control_key::kRightAlt == RIGHT_ALT_PRESSED &&
               control_key::kLeftAlt == LEFT_ALT_PRESSED &&
               control_key::kRightCtrl == RIGHT_CTRL_PRESSED &&
-              control_key::kLeftCtrl == LEFT_CTRL_PRESSED && control_key::kShift == SHIFT_PRESSED);
+              control_key::kLeftCtrl == LEFT_CTRL_PRESSED && control_key::kShift == SHIFT_PRESSED &&
+              control_key::kEnhancedKey == ENHANCED_KEY);
 static_assert(event_type::kKey == KEY_EVENT && event_type::kMouse == MOUSE_EVENT &&
               event_type::kWindowBufferSize == WINDOW_BUFFER_SIZE_EVENT &&
               event_type::kMenu == MENU_EVENT && event_type::kFocus == FOCUS_EVENT);
@@ -213,7 +218,8 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
   }
 
   // Whatever has arrived, without waiting: the console's keys and the break keys join the keys
-  // waiting to go, the bytes of a pipe go as they are. True when a modifier went down alone.
+  // waiting to go, the bytes of a pipe go as they are. True when a key went down that brings
+  // no key (a modifier alone, a lock key).
   bool takeArrived(std::string& arrived) {
     bool modifierPressed = false;
     if (pipe_) {
@@ -224,7 +230,9 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
     // The keys pressed before a break are in the console's input by the time the break comes:
     // they go first.
     for (int breaks = gConsole.breaks.exchange(0); breaks > 0; --breaks) {
-      keys_.push(std::string(1, static_cast<char>(console::key_code::kBreak)));
+      if (consoleKeys_.breakEvent(steadyNow())) {
+        keys_.push(std::string(1, static_cast<char>(console::key_code::kBreak)));
+      }
     }
     return modifierPressed;
   }
@@ -253,11 +261,11 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
   bool takeRecord(const INPUT_RECORD& record) {
     switch (recordAction(record.EventType)) {
       case RecordAction::Key: {
-        const KeyInput key = keyInput(keyEventOf(record.Event.KeyEvent));
+        const KeyInput key = consoleKeys_.keyEvent(keyEventOf(record.Event.KeyEvent), steadyNow());
         for (int press = 0; key.kind == KeyInputKind::Bytes && press < key.repeats; ++press) {
           keys_.push(key.bytes);
         }
-        return key.kind == KeyInputKind::ModifierAlone;
+        return key.kind == KeyInputKind::PressOnly;
       }
       case RecordAction::Redraw:
         resized_ = true;
@@ -361,6 +369,7 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
   const HANDLE output_;
   const bool outputIsConsole_;
   std::optional<PipeReader> pipe_;
+  ConsoleKeys consoleKeys_;
   KeyBytesQueue keys_;
   bool inputEnded_ = false;
   bool resized_ = false;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "console/charset.hpp"
+#include "console/keys.hpp"
 
 namespace zemparoline::terminal::windows {
 namespace {
@@ -129,19 +131,25 @@ std::optional<std::string> extendedKeyBytes(const KeyEvent& event) {
   return sequence(*found, modifiers);
 }
 
-}  // namespace
+bool isKeypadDigit(const KeyEvent& event) {
+  namespace vk = virtual_key;
+  if (event.virtualKey >= vk::kNumpadZero && event.virtualKey <= vk::kNumpadNine) return true;
+  // Without Num Lock the keypad's digits are its navigation keys, told from the separate block's
+  // by the flag those have.
+  constexpr std::array kNavigation{vk::kInsert, vk::kEnd,   vk::kDown, vk::kNext, vk::kLeft,
+                                   vk::kClear,  vk::kRight, vk::kHome, vk::kUp,   vk::kPrior};
+  return !holds(event.controlKeys, control_key::kEnhancedKey) &&
+         std::find(kNavigation.begin(), kNavigation.end(), event.virtualKey) != kNavigation.end();
+}
 
-KeyInput keyInput(const KeyEvent& event) {
+KeyInput pressOnly() {
+  return KeyInput{KeyInputKind::PressOnly, {}, 1};
+}
+
+// A key going down, on its own.
+KeyInput pressOf(const KeyEvent& event) {
   const char16_t character = event.character;
-  if (!event.keyDown) {
-    // A character composed with Alt and the keypad digits comes with the release of Alt.
-    if (event.virtualKey == virtual_key::kMenu && character != 0) {
-      return press(characterBytes(character), 1);
-    }
-    return {};
-  }
-  if (isModifier(event.virtualKey)) return KeyInput{KeyInputKind::ModifierAlone, {}, 1};
-  if (event.virtualKey == virtual_key::kCancel) return {};
+  if (isModifier(event.virtualKey)) return pressOnly();
   if (std::optional<std::string> bytes = extendedKeyBytes(event)) {
     return press(*std::move(bytes), event.repeatCount);
   }
@@ -151,11 +159,47 @@ KeyInput keyInput(const KeyEvent& event) {
     if (ctrl && event.virtualKey == virtual_key::kDigitTwo) {
       return press(std::string(1, '\0'), event.repeatCount);
     }
-    return {};
+    return pressOnly();
   }
   if (isLowSurrogate(character)) return {};
   if (altAlone(event.controlKeys)) return press(altBytes(character), event.repeatCount);
   return press(characterBytes(character), event.repeatCount);
+}
+
+}  // namespace
+
+KeyInput ConsoleKeys::keyEvent(const KeyEvent& event, console::MonotonicTime now) {
+  if (!event.keyDown) {
+    if (event.virtualKey != virtual_key::kMenu) return {};
+    const bool composed = std::exchange(keypadCode_, false) && event.character != 0;
+    return composed ? press(characterBytes(event.character), 1) : KeyInput{};
+  }
+  if (event.virtualKey == virtual_key::kCancel) {
+    if (!isNewBreak(BreakSource::KeyRecord, now)) return pressOnly();
+    return press(std::string(1, static_cast<char>(console::key_code::kBreak)), 1);
+  }
+  if (altAlone(event.controlKeys) && isKeypadDigit(event)) {
+    keypadCode_ = true;
+    return pressOnly();
+  }
+  if (!isModifier(event.virtualKey)) keypadCode_ = false;
+  return pressOf(event);
+}
+
+bool ConsoleKeys::breakEvent(console::MonotonicTime now) {
+  return isNewBreak(BreakSource::ControlEvent, now);
+}
+
+bool ConsoleKeys::isNewBreak(BreakSource source, console::MonotonicTime now) {
+  if (unpaired_ > 0 && now - lastUnpaired_ > kBreakPairing) unpaired_ = 0;
+  if (unpaired_ > 0 && source != unpairedSource_) {
+    --unpaired_;
+    return false;
+  }
+  unpairedSource_ = source;
+  ++unpaired_;
+  lastUnpaired_ = now;
+  return true;
 }
 
 RecordAction recordAction(std::uint16_t eventType) {

@@ -23,6 +23,8 @@ inline constexpr std::uint16_t kReturn = 0x0D;
 inline constexpr std::uint16_t kShift = 0x10;
 inline constexpr std::uint16_t kControl = 0x11;
 inline constexpr std::uint16_t kMenu = 0x12;  // Alt
+inline constexpr std::uint16_t kPause = 0x13;
+inline constexpr std::uint16_t kCapital = 0x14;  // Caps Lock
 inline constexpr std::uint16_t kEscape = 0x1B;
 inline constexpr std::uint16_t kSpace = 0x20;
 inline constexpr std::uint16_t kPrior = 0x21;  // Page Up
@@ -36,10 +38,15 @@ inline constexpr std::uint16_t kDown = 0x28;
 inline constexpr std::uint16_t kInsert = 0x2D;
 inline constexpr std::uint16_t kDelete = 0x2E;
 inline constexpr std::uint16_t kDigitTwo = 0x32;
+inline constexpr std::uint16_t kLeftWindows = 0x5B;
+inline constexpr std::uint16_t kRightWindows = 0x5C;
+inline constexpr std::uint16_t kApps = 0x5D;  // the menu key
 inline constexpr std::uint16_t kNumpadZero = 0x60;
 inline constexpr std::uint16_t kNumpadNine = 0x69;
 inline constexpr std::uint16_t kF1 = 0x70;
 inline constexpr std::uint16_t kF12 = 0x7B;
+inline constexpr std::uint16_t kNumLock = 0x90;
+inline constexpr std::uint16_t kScrollLock = 0x91;
 inline constexpr std::uint16_t kLeftShift = 0xA0;
 inline constexpr std::uint16_t kRightMenu = 0xA5;  // the last of the left and right modifiers
 }  // namespace virtual_key
@@ -50,6 +57,7 @@ inline constexpr std::uint32_t kLeftAlt = 0x0002;
 inline constexpr std::uint32_t kRightCtrl = 0x0004;
 inline constexpr std::uint32_t kLeftCtrl = 0x0008;
 inline constexpr std::uint32_t kShift = 0x0010;
+inline constexpr std::uint32_t kEnhancedKey = 0x0100;  // a key outside the numeric keypad
 }  // namespace control_key
 
 // One key event of the console's input.
@@ -62,9 +70,10 @@ struct KeyEvent {
 };
 
 enum class KeyInputKind : std::uint8_t {
-  Nothing,        // a release, a lock key, a dead key before its character
-  Bytes,          // one press of a key the console knows, as the key decoder reads it
-  ModifierAlone,  // Shift, Ctrl or Alt going down
+  Nothing,    // a release, the second half of a character beyond the first plane
+  Bytes,      // one press of a key the console knows, as the key decoder reads it
+  PressOnly,  // a key going down that brings no key: Shift, Ctrl or Alt alone, a lock key,
+              // Pause, the menu and Windows keys, a dead key, a digit of an Alt+keypad code
 };
 
 struct KeyInput {
@@ -73,11 +82,38 @@ struct KeyInput {
   int repeats = 1;
 };
 
-// The console's key for a key event, in the bytes that the key decoder turns into it: a character
-// through the screen's character set as UTF-8, the control characters as themselves, the
-// extended keys as the xterm sequences with their Shift, Alt and Ctrl. Ctrl with Alt and a
-// character is AltGr: the character. Ctrl+Break is not a key here: it comes as a control event.
-[[nodiscard]] KeyInput keyInput(const KeyEvent& event);
+// How far apart a control event and a key record of Ctrl+Break may be taken and still be one
+// press.
+inline constexpr std::chrono::milliseconds kBreakPairing{1000};
+
+// The console's key events and its break control events, in the order the run takes them, made
+// into the bytes that the key decoder turns into the console's keys: a character through the
+// screen's character set as UTF-8, the control characters as themselves, the extended keys as
+// the xterm sequences with their Shift, Alt and Ctrl. Ctrl with Alt and a character is AltGr: the
+// character. It keeps what no single event tells:
+// - The release of Alt carries the character of an Alt+numeric-keypad code, but a console may
+//   also attach to it the character of a key pressed with Alt (wine does): the character counts
+//   only after keypad digits were pressed while Alt was held.
+// - A console may give Ctrl+Break as a control event, as a key record of the Cancel key, or as
+//   both, in either order (wine gives only the key record): the first of the two is the break
+//   key, the other one that follows within kBreakPairing is the same press.
+class ConsoleKeys {
+ public:
+  [[nodiscard]] KeyInput keyEvent(const KeyEvent& event, console::MonotonicTime now);
+  // True when a break control event is a press of its own, to go to the keys as the break key.
+  [[nodiscard]] bool breakEvent(console::MonotonicTime now);
+
+ private:
+  enum class BreakSource : std::uint8_t { ControlEvent, KeyRecord };
+
+  [[nodiscard]] bool isNewBreak(BreakSource source, console::MonotonicTime now);
+
+  bool keypadCode_ = false;
+  // The breaks of one source that no break of the other has matched yet.
+  BreakSource unpairedSource_ = BreakSource::ControlEvent;
+  int unpaired_ = 0;
+  console::MonotonicTime lastUnpaired_{};
+};
 
 namespace event_type {
 inline constexpr std::uint16_t kKey = 0x0001;

@@ -73,14 +73,15 @@ KeyCase nothingOf(const char* name, KeyEvent event) {
   return KeyCase{name, event, KeyInputKind::Nothing, {}};
 }
 
-KeyCase modifierOf(const char* name, KeyEvent event) {
-  return KeyCase{name, event, KeyInputKind::ModifierAlone, {}};
+KeyCase pressOnlyOf(const char* name, KeyEvent event) {
+  return KeyCase{name, event, KeyInputKind::PressOnly, {}};
 }
 
+// Each event as the first of a run.
 void expectKeys(const std::vector<KeyCase>& cases) {
   for (const KeyCase& test : cases) {
     SCOPED_TRACE(test.name);
-    const KeyInput input = keyInput(test.event);
+    const KeyInput input = ConsoleKeys{}.keyEvent(test.event, MonotonicTime::zero());
     EXPECT_EQ(input.kind, test.kind);
     if (input.kind == KeyInputKind::Bytes) {
       EXPECT_EQ(decodedKeys(input), test.keys);
@@ -102,13 +103,11 @@ TEST(KeyInput, CharactersThroughTheCharacterSet) {
       pressOf("capital Č, not in the set", down(0xBA, u'Č', kShift), {extended(ScanCode::None)}),
       pressOf("AltGr+Q on a Croatian keyboard", down('Q', u'\\', kAltGr), {character('\\')}),
       pressOf("AltGr+V on a Croatian keyboard", down('V', u'@', kAltGr), {character('@')}),
-      nothingOf("a dead key", down(0xBA)),
+      pressOnlyOf("a dead key", down(0xBA)),
       pressOf("the character it composes", down('A', u'â'), {character(131)}),
       pressOf("a character from past the first plane", down(0, u'\xD83D'),
               {extended(ScanCode::None)}),
       nothingOf("the second half of its pair", down(0, u'\xDE00')),
-      pressOf("composed with Alt and the keypad", up(vk::kMenu, u'é'), {character(130)}),
-      nothingOf("Alt and a keypad digit while composing", down(vk::kNumpadZero + 6, 0, kAlt)),
       pressOf("a held key", KeyEvent{true, 3, 'X', u'x', 0},
               {character('x'), character('x'), character('x')}),
   });
@@ -159,7 +158,9 @@ TEST(KeyInput, ExtendedKeysKeepTheirScanCodes) {
       pressOf("Ctrl+PgDn", down(vk::kNext, 0, kCtrl), {extended(ScanCode::CtrlPageDown)}),
       pressOf("Ctrl+Del", down(vk::kDelete, 0, kCtrl), {scanCode(147)}),
       pressOf("Shift+Left", down(vk::kLeft, 0, kShift), {extended(ScanCode::Left)}),
-      pressOf("Alt+Left", down(vk::kLeft, 0, kAlt), {scanCode(155)}),
+      // The arrow of the separate block: without Num Lock, Alt and the keypad's own Left is a
+      // digit of an Alt+keypad code.
+      pressOf("Alt+Left", down(vk::kLeft, 0, kAlt | control_key::kEnhancedKey), {scanCode(155)}),
       pressOf("F1", down(vk::kF1), {extended(ScanCode::F1)}),
       pressOf("F4", down(vk::kF1 + 3), {extended(ScanCode::F4)}),
       pressOf("F5", down(vk::kF1 + 4), {extended(ScanCode::F5)}),
@@ -174,19 +175,175 @@ TEST(KeyInput, ExtendedKeysKeepTheirScanCodes) {
   });
 }
 
-TEST(KeyInput, ModifiersAloneReleasesAndKeysWithoutACode) {
+TEST(KeyInput, KeysThatOnlyGoDownAndReleases) {
   expectKeys({
-      modifierOf("Shift", down(vk::kShift, 0, kShift)),
-      modifierOf("Ctrl", down(vk::kControl, 0, kCtrl)),
-      modifierOf("Alt", down(vk::kMenu, 0, kAlt)),
-      modifierOf("right Alt as its own key", down(vk::kRightMenu)),
+      pressOnlyOf("Shift", down(vk::kShift, 0, kShift)),
+      pressOnlyOf("Ctrl", down(vk::kControl, 0, kCtrl)),
+      pressOnlyOf("Alt", down(vk::kMenu, 0, kAlt)),
+      pressOnlyOf("right Alt as its own key", down(vk::kRightMenu)),
+      pressOnlyOf("Caps Lock", down(vk::kCapital)),
+      pressOnlyOf("Num Lock", down(vk::kNumLock, 0, control_key::kEnhancedKey)),
+      pressOnlyOf("Scroll Lock", down(vk::kScrollLock)),
+      pressOnlyOf("Pause", down(vk::kPause)),
+      pressOnlyOf("the menu key", down(vk::kApps, 0, control_key::kEnhancedKey)),
+      pressOnlyOf("the left Windows key", down(vk::kLeftWindows, 0, control_key::kEnhancedKey)),
+      pressOnlyOf("the right Windows key", down(vk::kRightWindows, 0, control_key::kEnhancedKey)),
+      pressOnlyOf("a key the console knows nothing of", down(0)),
       nothingOf("a release", up('A', u'a')),
       nothingOf("the release of a modifier", up(vk::kShift)),
-      // The break comes as a control event.
-      nothingOf("Ctrl+Break", down(vk::kCancel, u'\x03', kCtrl)),
-      nothingOf("Caps Lock", down(0x14)),
-      nothingOf("a key the console knows nothing of", down(0)),
+      nothingOf("the release of Caps Lock", up(vk::kCapital)),
+      // Wine attaches the character of a key pressed with Alt to the release of Alt.
+      nothingOf("the release of Alt with a character", up(vk::kMenu, u'a')),
+      pressOf("Ctrl+Break as a key record", down(vk::kCancel, 0, kCtrl), {character(3)}),
+      nothingOf("its release, which wine gives as Pause", up(vk::kPause)),
   });
+}
+
+// The keys that the key decoder reads from a run of key events, and whether any went down
+// without bringing a key.
+struct RunOfKeys {
+  std::vector<Key> keys;
+  bool pressOnly = false;
+};
+
+RunOfKeys runOf(const std::vector<KeyEvent>& events) {
+  ConsoleKeys consoleKeys;
+  std::string bytes;
+  RunOfKeys run;
+  for (const KeyEvent& event : events) {
+    const KeyInput input = consoleKeys.keyEvent(event, MonotonicTime::zero());
+    for (int press = 0; input.kind == KeyInputKind::Bytes && press < input.repeats; ++press) {
+      bytes += input.bytes;
+    }
+    if (input.kind == KeyInputKind::PressOnly) run.pressOnly = true;
+  }
+  KeyDecoder decoder;
+  std::deque<Key> keys;
+  decoder.feed(bytes, MonotonicTime::zero(), keys);
+  decoder.finish(keys);
+  run.keys.assign(keys.begin(), keys.end());
+  return run;
+}
+
+// The order in which a console may report a key pressed with Alt: the key goes down, Alt goes
+// up (carrying the key's character), the key goes up.
+std::vector<KeyEvent> withAlt(std::uint16_t virtualKey, char16_t character) {
+  return {down(vk::kMenu, 0, kAlt), down(virtualKey, character, kAlt), up(vk::kMenu, character),
+          up(virtualKey)};
+}
+
+TEST(KeyInput, AltWithAKeyIsTheAltKeyAndNothingOnItsRelease) {
+  const struct {
+    const char* name;
+    std::vector<KeyEvent> events;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"Alt+A", withAlt('A', u'a'), {scanCode(30)}},
+      {"Alt+Enter", withAlt(vk::kReturn, u'\r'), {scanCode(28)}},
+      {"Alt+Backspace", withAlt(vk::kBack, u'\b'), {scanCode(14)}},
+      {"Alt+Tab", withAlt(vk::kTab, u'\t'), {scanCode(165)}},
+      {"Alt+1", withAlt('1', u'1'), {scanCode(120)}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(runOf(test.events).keys, test.keys);
+  }
+}
+
+TEST(KeyInput, AltWithKeypadDigitsIsTheCharacterOnTheReleaseOfAlt) {
+  constexpr std::uint16_t kPad1 = vk::kNumpadZero + 1;
+  constexpr std::uint16_t kPad3 = vk::kNumpadZero + 3;
+  // 130: é, through the screen's character set.
+  const std::vector<KeyEvent> code130 = {down(vk::kMenu, 0, kAlt),
+                                         down(kPad1, 0, kAlt),
+                                         up(kPad1),
+                                         down(kPad3, 0, kAlt),
+                                         up(kPad3),
+                                         down(vk::kNumpadZero, 0, kAlt),
+                                         up(vk::kNumpadZero),
+                                         up(vk::kMenu, u'é')};
+  const RunOfKeys composed = runOf(code130);
+  EXPECT_EQ(composed.keys, std::vector<Key>{character(130)});
+  EXPECT_TRUE(composed.pressOnly);
+
+  // Without Num Lock the keypad's digits come as its navigation keys, without the flag of the
+  // separate block's keys.
+  const RunOfKeys withoutNumLock =
+      runOf({down(vk::kMenu, 0, kAlt), down(vk::kEnd, 0, kAlt), down(vk::kDown, 0, kAlt),
+             down(vk::kInsert, 0, kAlt), up(vk::kMenu, u'é')});
+  EXPECT_EQ(withoutNumLock.keys, std::vector<Key>{character(130)});
+  const RunOfKeys separateBlock =
+      runOf({down(vk::kMenu, 0, kAlt), down(vk::kLeft, 0, kAlt | control_key::kEnhancedKey),
+             up(vk::kMenu, u'x')});
+  EXPECT_EQ(separateBlock.keys, std::vector<Key>{scanCode(155)});
+
+  // The code ends with the release of Alt, or with another key; AltGr makes none.
+  std::vector<KeyEvent> codeThenAltA = code130;
+  for (const KeyEvent& event : withAlt('A', u'a')) codeThenAltA.push_back(event);
+  EXPECT_EQ(runOf(codeThenAltA).keys, (std::vector<Key>{character(130), scanCode(30)}));
+  EXPECT_EQ(runOf({down(vk::kMenu, 0, kAlt), down(kPad1, 0, kAlt), down('A', u'a', kAlt),
+                   up(vk::kMenu, u'a')})
+                .keys,
+            std::vector<Key>{scanCode(30)});
+  EXPECT_EQ(runOf({down(kPad1, 0, kAltGr), up(vk::kMenu, u'x')}).keys, std::vector<Key>{});
+}
+
+// Ctrl+Break as control events and key records taken at the given times: the break keys that go
+// to the keys.
+enum class BreakFrom : std::uint8_t { ControlEvent, KeyRecord };
+struct BreakTaken {
+  BreakFrom from;
+  int millisecond;
+};
+
+int breaksOf(const std::vector<BreakTaken>& taken) {
+  ConsoleKeys consoleKeys;
+  int breaks = 0;
+  for (const BreakTaken& each : taken) {
+    const MonotonicTime now = milliseconds(each.millisecond);
+    if (each.from == BreakFrom::ControlEvent) {
+      breaks += consoleKeys.breakEvent(now) ? 1 : 0;
+      continue;
+    }
+    const KeyInput input = consoleKeys.keyEvent(down(vk::kCancel, 0, kCtrl), now);
+    if (input.kind == KeyInputKind::Bytes) {
+      EXPECT_EQ(decodedKeys(input), std::vector<Key>{character(console::key_code::kBreak)});
+      ++breaks;
+    }
+  }
+  return breaks;
+}
+
+TEST(BreakKey, OnePressIsOneBreakWhicheverWayTheConsoleGivesIt) {
+  using enum BreakFrom;
+  const int pairing = static_cast<int>(kBreakPairing.count());
+  const struct {
+    const char* name;
+    std::vector<BreakTaken> taken;
+    int breaks;
+  } cases[] = {
+      {"the control event alone", {{ControlEvent, 0}}, 1},
+      {"the key record alone, as wine gives it", {{KeyRecord, 0}}, 1},
+      {"the event, then the record", {{ControlEvent, 0}, {KeyRecord, 5}}, 1},
+      {"the record, then the event", {{KeyRecord, 0}, {ControlEvent, 5}}, 1},
+      {"the record, then the event as late as may be",
+       {{KeyRecord, 0}, {ControlEvent, pairing}},
+       1},
+      {"two presses of records alone", {{KeyRecord, 0}, {KeyRecord, 100}}, 2},
+      {"two presses of events alone", {{ControlEvent, 0}, {ControlEvent, 100}}, 2},
+      {"two presses of both",
+       {{ControlEvent, 0}, {KeyRecord, 1}, {KeyRecord, 100}, {ControlEvent, 101}},
+       2},
+      {"two presses' events before their records",
+       {{ControlEvent, 0}, {ControlEvent, 50}, {KeyRecord, 60}, {KeyRecord, 70}},
+       2},
+      {"an event long after a record", {{KeyRecord, 0}, {ControlEvent, pairing + 1}}, 2},
+      {"a record long after an event", {{ControlEvent, 0}, {KeyRecord, 5 * pairing}}, 2},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(breaksOf(test.taken), test.breaks);
+  }
 }
 
 TEST(ConsoleEvents, RecordsToKeysAndRedraws) {
