@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <string>
 
-#include "search/headless_search.hpp"
 #include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/search_record.hpp"
+#include "support/search/headless_search.hpp"
 
 namespace zemparoline::search {
 namespace {
+
+using testing::searchHeadless;
+using testing::searchHeadlessFast;
 
 template <typename Arithmetic>
 struct Puzzle {

@@ -1,6 +1,7 @@
 // The kernels against a plain walk of levels 3 to 5 in the engine's arithmetic: every set with
 // a result inside the window is flagged, a set without one seldom, and the steps below each set
-// are counted exactly. Windows of every kind: the target alone, a few values, a wide range.
+// are counted exactly. Windows of every kind: the target alone, a few values, a wide range;
+// each with the steps counted and, as the program runs the kernels, without.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -82,16 +83,20 @@ void expectFlagsAndCounts(const LaneKernels& kernels, const std::vector<Set>& se
     for (const int target : targets) {
       for (const int bestDistance : {1, 2, 7, 150}) {
         const Window window{target, bestDistance};
-        const LaneRun run = runLanes<Value>(kernels, sets, start, window);
+        const LaneRun counting = runLanes<Value>(kernels, sets, start, window, Counting::Steps);
+        const LaneRun shipped = runLanes<Value>(kernels, sets, start, window, Counting::Nothing);
         for (std::size_t set = 0; set < count; ++set) {
-          const bool flagged = (run.flags >> set & 1U) != 0;
           const bool inWindow = anyInWindow(results[set], window);
-          ASSERT_TRUE(flagged || !inWindow) << "set " << start + set << " not flagged for "
-                                            << target << " within " << bestDistance;
-          ASSERT_EQ(run.steps[set], results[set].size()) << "steps below set " << start + set;
-          tally.inWindow += inWindow ? 1 : 0;
-          tally.without += inWindow ? 0 : 1;
-          tally.flaggedWithout += flagged && !inWindow ? 1 : 0;
+          for (const LaneRun* run : {&counting, &shipped}) {
+            const bool flagged = (run->flags >> set & 1U) != 0;
+            ASSERT_TRUE(flagged || !inWindow)
+                << "set " << start + set << " not flagged for " << target << " within "
+                << bestDistance << (run == &shipped ? ", counting nothing" : ", counting");
+            tally.inWindow += inWindow ? 1 : 0;
+            tally.without += inWindow ? 0 : 1;
+            tally.flaggedWithout += flagged && !inWindow ? 1 : 0;
+          }
+          ASSERT_EQ(counting.steps[set], results[set].size()) << "steps below set " << start + set;
         }
       }
     }

@@ -65,10 +65,14 @@ struct LaneRun {
   std::vector<std::uint16_t> steps;
 };
 
-// The kernels on the sets from start on, as many as a batch holds.
+// Whether a kernel is given somewhere to put the steps it counts; the program gives none.
+enum class Counting : std::uint8_t { Steps, Nothing };
+
+// The kernels on the sets from start on, as many as a batch holds. Counting nothing, the run's
+// steps are empty.
 template <typename Value>
 LaneRun runLanes(const LaneKernels& kernels, const std::vector<Set>& sets, std::size_t start,
-                 const Window& window) {
+                 const Window& window, Counting counting = Counting::Steps) {
   LaneBatch<Value> batch;
   const std::size_t count = std::min<std::size_t>(sets.size() - start, batch.kCapacity);
   for (std::size_t index = 0; index < count; ++index) {
@@ -83,10 +87,12 @@ LaneRun runLanes(const LaneKernels& kernels, const std::vector<Set>& sets, std::
                                static_cast<Value>(window.target),
                                static_cast<Value>(window.target - window.bestDistance + 1),
                                static_cast<Value>(window.target + window.bestDistance - 1),
-                               batch.steps.data()};
+                               counting == Counting::Steps ? batch.steps.data() : nullptr};
   LaneRun run;
   run.flags = kernels.flagger<Value>()(input);
-  run.steps.assign(batch.steps.begin(), batch.steps.begin() + static_cast<std::ptrdiff_t>(count));
+  if (counting == Counting::Steps) {
+    run.steps.assign(batch.steps.begin(), batch.steps.begin() + static_cast<std::ptrdiff_t>(count));
+  }
   return run;
 }
 
