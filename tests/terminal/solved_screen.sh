@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the terminal tests: the final screen of the puzzle 3 7 2 9 1 4 to 347, solved
 # through a pipe and on a terminal, and the comparison of a screen read back with it.
 

@@ -9,6 +9,8 @@ source "$(dirname "$0")/tmux_pane.sh" "$1"
 # its default action ("default") or ignored ("ignored").
 start_recorded() {
   rm -f "$WORK"/{status,stderr}
+  # Perl's code, not the shell's.
+  # shellcheck disable=SC2016
   local reset='$SIG{HUP} = "DEFAULT";'
   [[ $1 == ignored ]] && reset=''
   cat > "$WORK/recorder.sh" << EOF
@@ -52,7 +54,7 @@ expect_hangup() {
 }
 
 # Which of the two the program sees first is a matter of timing: ten rounds.
-for round in 1 2 3 4 5 6 7 8 9 10; do
+for _ in 1 2 3 4 5 6 7 8 9 10; do
   for disposition in default ignored; do
     expect_hangup final "$disposition"
   done

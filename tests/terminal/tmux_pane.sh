@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end tests: runs the program in a detached tmux pane on a server and a
 # socket of its own, and reads the pane back. Usage in a test: source tmux_pane.sh PROGRAM
 set -euo pipefail
