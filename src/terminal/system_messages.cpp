@@ -10,11 +10,15 @@ constexpr std::string_view kScreenNotWritten =
 
 }  // namespace
 
-std::optional<std::string> sizeRefusal(TerminalSize size) {
+std::optional<std::string> sizeRefusal(TerminalSize size, DisplayKind display) {
   if (size.rows >= kScreenRows && size.columns >= kScreenColumns) return std::nullopt;
-  return "zemparoline needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
-         std::to_string(kScreenRows) + " (columns x rows); this one is " +
-         std::to_string(size.columns) + " x " + std::to_string(size.rows) + "\n";
+  const std::string_view name =
+      display == DisplayKind::ConsoleWindow ? "console window" : "terminal";
+  // Lines within 79 columns: they do not wrap on a display just too narrow for the screen.
+  return "zemparoline needs a " + std::string(name) + " of at least " +
+         std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows) +
+         " (columns x rows);\nthis one is " + std::to_string(size.columns) + " x " +
+         std::to_string(size.rows) + "\n";
 }
 
 EndReport endReport(console::ProgramEnd end, bool screenWritten) {

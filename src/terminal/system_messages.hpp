@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,13 @@ namespace zemparoline::terminal {
 // The status of a start refused for the size of the terminal or the console window.
 inline constexpr int kRefusedStatus = 1;
 
+// What the screen is shown in, as the messages name it.
+enum class DisplayKind : std::uint8_t { Terminal, ConsoleWindow };
+
 // The message for the error stream when the terminal or the console window is smaller than the
-// screen; nothing when the screen fits.
-[[nodiscard]] std::optional<std::string> sizeRefusal(TerminalSize size);
+// screen, in lines that fit on the one it refuses; nothing when the screen fits.
+[[nodiscard]] std::optional<std::string> sizeRefusal(TerminalSize size,
+                                                     DisplayKind display = DisplayKind::Terminal);
 
 // The exit status and the message of the end of a run: a final screen that could not be shown
 // or written is reported and is not a success.

@@ -389,7 +389,7 @@ std::unique_ptr<Platform> openSystemPlatform() {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   const std::optional<CONSOLE_SCREEN_BUFFER_INFO> outputInfo = screenBufferInfo(output);
   const TerminalSize size = outputInfo ? windowSize(outputInfo->srWindow) : TerminalSize{};
-  if (const std::optional<std::string> refusal = sizeRefusal(size)) {
+  if (const std::optional<std::string> refusal = sizeRefusal(size, DisplayKind::ConsoleWindow)) {
     writeAll(GetStdHandle(STD_ERROR_HANDLE), *refusal);
     std::exit(kRefusedStatus);
   }

@@ -2,18 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace zemparoline::terminal {
 namespace {
 
-TEST(SizeRefusal, NamesTheSizeNeededAndTheSizeFound) {
+// The lines of a message, without their line feeds.
+std::vector<std::string> linesOf(const std::string& message) {
+  std::vector<std::string> lines;
+  std::istringstream stream(message);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(SizeRefusal, NamesTheSizeNeededAndTheSizeFoundInLinesThatFit) {
   EXPECT_EQ(sizeRefusal({25, 80}), std::nullopt);
-  EXPECT_EQ(sizeRefusal({60, 200}), std::nullopt);
+  EXPECT_EQ(sizeRefusal({60, 200}, DisplayKind::ConsoleWindow), std::nullopt);
   EXPECT_EQ(sizeRefusal({25, 79}),
-            "zemparoline needs a terminal of at least 80 x 25 (columns x rows); this one is "
-            "79 x 25\n");
-  EXPECT_NE(sizeRefusal({24, 80}), std::nullopt);
+            "zemparoline needs a terminal of at least 80 x 25 (columns x rows);\n"
+            "this one is 79 x 25\n");
+  EXPECT_EQ(sizeRefusal({24, 80}, DisplayKind::ConsoleWindow),
+            "zemparoline needs a console window of at least 80 x 25 (columns x rows);\n"
+            "this one is 80 x 24\n");
+  for (const DisplayKind display : {DisplayKind::Terminal, DisplayKind::ConsoleWindow}) {
+    const std::optional<std::string> widest = sizeRefusal({24, 32767}, display);
+    ASSERT_TRUE(widest);
+    for (const std::string& line : linesOf(*widest)) EXPECT_LE(line.size(), 79U) << line;
+  }
 }
 
 TEST(EndReport, AScreenNotWrittenIsReportedAndIsNoSuccess) {
