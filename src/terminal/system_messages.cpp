@@ -21,6 +21,11 @@ std::optional<std::string> sizeRefusal(TerminalSize size, DisplayKind display) {
          std::to_string(size.rows) + "\n";
 }
 
+std::string creationFailure(std::string_view what, std::uint32_t systemError) {
+  return "zemparoline: could not create " + std::string(what) + " (system error " +
+         std::to_string(systemError) + ")\n";
+}
+
 EndReport endReport(console::ProgramEnd end, bool screenWritten) {
   EndReport report;
   if (end == console::ProgramEnd::InputEnded) {

@@ -10,7 +10,8 @@
 
 namespace zemparoline::terminal {
 
-// The status of a start refused for the size of the terminal or the console window.
+// The status of a start refused for the size of the terminal or the console window, or for
+// something the system would not give.
 inline constexpr int kRefusedStatus = 1;
 
 // What the screen is shown in, as the messages name it.
@@ -20,6 +21,10 @@ enum class DisplayKind : std::uint8_t { Terminal, ConsoleWindow };
 // screen, in lines that fit on the one it refuses; nothing when the screen fits.
 [[nodiscard]] std::optional<std::string> sizeRefusal(TerminalSize size,
                                                      DisplayKind display = DisplayKind::Terminal);
+
+// The message for the error stream when the system would not create what the run needs:
+// `what` names it, `systemError` is the system's code for the failure.
+[[nodiscard]] std::string creationFailure(std::string_view what, std::uint32_t systemError);
 
 // The exit status and the message of the end of a run: a final screen that could not be shown
 // or written is reported and is not a success.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/deadline.hpp"
@@ -111,6 +113,12 @@ DWORD waitTimeout(std::optional<MonotonicTime> deadline) {
       console::waitMilliseconds(deadline, steadyNow(), INFINITE - 1).value_or(INFINITE));
 }
 
+// Before the console is taken: there is nothing to restore.
+[[noreturn]] void refuseStart(std::string_view message) {
+  writeAll(GetStdHandle(STD_ERROR_HANDLE), message);
+  std::exit(kRefusedStatus);
+}
+
 bool standardInputIsConsole() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
@@ -118,19 +126,20 @@ bool standardInputIsConsole() {
 
 class WindowsConsole final : public console::Platform, private RunEndSteps {
  public:
-  WindowsConsole(HANDLE input, bool inputIsConsole, HANDLE output,
+  // `wake` is the event that the control handler sets; `pipe` reads an input that is no console.
+  WindowsConsole(HANDLE input, std::optional<PipeReader> pipe, HANDLE wake, HANDLE output,
                  const std::optional<CONSOLE_SCREEN_BUFFER_INFO>& outputInfo)
       : input_(input),
-        inputIsConsole_(inputIsConsole),
+        inputIsConsole_(!pipe.has_value()),
         output_(output),
-        outputIsConsole_(outputInfo.has_value()) {
+        outputIsConsole_(outputInfo.has_value()),
+        pipe_(std::move(pipe)) {
     if (outputInfo) {
       window_ = outputInfo->srWindow;
       bufferWidth_ = outputInfo->dwSize.X;
       userAttributes_ = outputInfo->wAttributes;
     }
-    if (!inputIsConsole_) pipe_.emplace(input_);
-    gConsole.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    gConsole.wake = wake;
     enterConsole();
     installHandlers();
   }
@@ -390,11 +399,20 @@ std::unique_ptr<Platform> openSystemPlatform() {
   const std::optional<CONSOLE_SCREEN_BUFFER_INFO> outputInfo = screenBufferInfo(output);
   const TerminalSize size = outputInfo ? windowSize(outputInfo->srWindow) : TerminalSize{};
   if (const std::optional<std::string> refusal = sizeRefusal(size, DisplayKind::ConsoleWindow)) {
-    writeAll(GetStdHandle(STD_ERROR_HANDLE), *refusal);
-    std::exit(kRefusedStatus);
+    refuseStart(*refusal);
   }
-  return std::make_unique<WindowsConsole>(GetStdHandle(STD_INPUT_HANDLE), standardInputIsConsole(),
-                                          output, outputInfo);
+  // Without these the loop could not wait for the input: better no start than one whose input
+  // seems to have ended.
+  const HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (wake == nullptr)
+    refuseStart(creationFailure("the event of the input's loop", GetLastError()));
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  std::optional<PipeReader> pipe;
+  if (!standardInputIsConsole()) {
+    pipe = PipeReader::start(input);
+    if (!pipe) refuseStart(creationFailure("the reader of standard input", GetLastError()));
+  }
+  return std::make_unique<WindowsConsole>(input, std::move(pipe), wake, output, outputInfo);
 }
 
 }  // namespace zemparoline::terminal

@@ -1,7 +1,7 @@
 #include "terminal/windows_pipe.hpp"
 
 #include <array>
-#include <thread>
+#include <utility>
 
 namespace zemparoline::terminal::windows {
 
@@ -11,8 +11,15 @@ PipeReader::Channel::~Channel() {
   if (arrived != nullptr) CloseHandle(arrived);
 }
 
-PipeReader::PipeReader(HANDLE input) : channel_(std::make_shared<Channel>()) {
-  std::thread(readUntilEnd, input, channel_).detach();
+std::optional<PipeReader> PipeReader::start(HANDLE input) {
+  auto channel = std::make_shared<Channel>();
+  if (channel->arrived == nullptr) return std::nullopt;
+  auto reading = std::make_unique<Reading>(Reading{input, channel});
+  const HANDLE thread = CreateThread(nullptr, 0, readUntilEnd, reading.get(), 0, nullptr);
+  if (thread == nullptr) return std::nullopt;
+  reading.release();  // the thread's now
+  CloseHandle(thread);
+  return PipeReader(std::move(channel));
 }
 
 bool PipeReader::take(std::string& bytes) {
@@ -23,7 +30,10 @@ bool PipeReader::take(std::string& bytes) {
   return channel_->ended;
 }
 
-void PipeReader::readUntilEnd(HANDLE input, const std::shared_ptr<Channel>& channel) {
+DWORD WINAPI PipeReader::readUntilEnd(void* reading) {
+  const std::unique_ptr<Reading> owned(static_cast<Reading*>(reading));
+  const HANDLE input = owned->input;
+  const std::shared_ptr<Channel> channel = owned->channel;
   std::array<char, 4096> buffer{};
   for (;;) {
     DWORD count = 0;
@@ -34,7 +44,7 @@ void PipeReader::readUntilEnd(HANDLE input, const std::shared_ptr<Channel>& chan
     if (!read || count == 0) {
       channel->ended = true;
       SetEvent(channel->arrived);
-      return;
+      return 0;
     }
     channel->bytes.append(buffer.data(), count);
     SetEvent(channel->arrived);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace zemparoline::terminal::windows {
@@ -12,7 +13,9 @@ namespace zemparoline::terminal::windows {
 // of a pipe cannot wait with a deadline, a wait for an event can.
 class PipeReader {
  public:
-  explicit PipeReader(HANDLE input);
+  // Starts reading; nothing when the system would not give the event or the thread, and then
+  // GetLastError() tells why.
+  [[nodiscard]] static std::optional<PipeReader> start(HANDLE input);
 
   // Signalled while bytes or the end are there to be taken.
   [[nodiscard]] HANDLE arrived() const { return channel_->arrived; }
@@ -32,7 +35,15 @@ class PipeReader {
     HANDLE arrived = nullptr;  // reset by the taker, under the mutex
   };
 
-  static void readUntilEnd(HANDLE input, const std::shared_ptr<Channel>& channel);
+  // What the reading thread is given, and owns.
+  struct Reading {
+    HANDLE input;
+    std::shared_ptr<Channel> channel;
+  };
+
+  explicit PipeReader(std::shared_ptr<Channel> channel) : channel_(std::move(channel)) {}
+
+  static DWORD WINAPI readUntilEnd(void* reading);
 
   // Shared with the reading thread, which may still wait in a read when the program ends.
   std::shared_ptr<Channel> channel_;

@@ -33,6 +33,11 @@ TEST(SizeRefusal, NamesTheSizeNeededAndTheSizeFoundInLinesThatFit) {
   }
 }
 
+TEST(CreationFailure, NamesWhatAndTheSystemsCode) {
+  EXPECT_EQ(creationFailure("the reader of standard input", 8),
+            "zemparoline: could not create the reader of standard input (system error 8)\n");
+}
+
 TEST(EndReport, AScreenNotWrittenIsReportedAndIsNoSuccess) {
   using console::ProgramEnd;
   const std::string inputEnded = "zemparoline: the input ended before the line was entered\n";
