@@ -128,7 +128,7 @@ std::string Console::editLine() {
   LineEditor editor(screen_);
   for (;;) {
     const std::optional<Key> key = keyboard_.next();
-    if (!key) platform_.exitProgram(ProgramEnd::InputEnded, screen_);
+    if (!key) return enteredAtTheEnd(editor);
     switch (editor.apply(*key)) {
       case EditOutcome::Editing:
         break;
@@ -141,6 +141,14 @@ std::string Console::editLine() {
         breakProgram(editor);
     }
   }
+}
+
+// A file saved without a line end after its last line still enters that line; with nothing
+// typed on the line there is nothing to enter, and the program ends.
+std::string Console::enteredAtTheEnd(LineEditor& editor) {
+  if (editor.text().empty()) platform_.exitProgram(ProgramEnd::InputEnded, screen_);
+  (void)editor.apply(Key::character(key_code::kEnter));
+  return editor.text();
 }
 
 void Console::breakProgram(LineEditor& editor) {

@@ -52,7 +52,8 @@ class Console {
   void writeTemplate(std::string_view pattern, float value, LineEnd lineEnd);
 
   // The line input: one edited line from the keyboard, and the item it holds. The end of the
-  // input ends the program (ProgramEnd::InputEnded); Ctrl+C ends it as finished.
+  // input enters the line typed so far; with nothing typed it ends the program
+  // (ProgramEnd::InputEnded). Ctrl+C ends it as finished.
   [[nodiscard]] std::string readLine();
   // The oldest key waiting: empty when there is none, one character, or code 0 and the scan
   // code of an extended key. Never waits.
@@ -71,8 +72,9 @@ class Console {
  private:
   void writeFitted(std::string_view text, LineEnd lineEnd);
   void writeAsIs(std::string_view text, LineEnd lineEnd);
-  // The typing of one line up to Enter.
+  // The typing of one line up to Enter, or up to the end of the input.
   [[nodiscard]] std::string editLine();
+  [[nodiscard]] std::string enteredAtTheEnd(LineEditor& editor);
   [[noreturn]] void breakProgram(LineEditor& editor);
 
   Platform& platform_;

@@ -116,12 +116,39 @@ TEST_F(ConsoleInputTest, LineFeedIsEnterOnlyOffATerminal) {
   EXPECT_EQ(fromPipe.readLine(), "4");
 }
 
-TEST_F(ConsoleInputTest, EndOfInputEndsTheProgramWithStatusOne) {
+// A last line without its line end is entered as if the line end followed.
+TEST_F(ConsoleInputTest, EndOfInputEntersTheLineTypedSoFar) {
   platform.type("12");
-  const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(3); });
-  EXPECT_EQ(ended.status, 1);
-  EXPECT_FALSE(ended.message.empty());
-  EXPECT_EQ(presentedRow(3), "? 12");
+  EXPECT_EQ(readAfterPrompt(3), "12");
+  EXPECT_EQ(row(3), "? 12");
+  EXPECT_EQ(console.screen().row(), 4);
+  EXPECT_EQ(console.screen().column(), 1);
+}
+
+// With nothing on the line, or only a refused one, there is nothing to enter: status 1, and the
+// screen as it stood.
+TEST_F(ConsoleInputTest, EndOfInputWithNothingTypedEndsTheProgramWithStatusOne) {
+  const struct {
+    std::string typed;
+    int lastRow;
+    std::string lastRowText;
+  } cases[] = {
+      {"", 3, "?"},
+      {"12\x7f\x7f", 3, "?"},
+      {"12\r", 3, "? 12"},
+      {"12,5", 5, "Redo from start"},
+  };
+  for (const auto& [typed, lastRow, lastRowText] : cases) {
+    console.clearScreen();
+    platform.type(typed);
+    const ProgramEnded ended = runToEnd([&] {
+      (void)readAfterPrompt(3);
+      if (typed.ends_with('\r')) (void)console.readLine();
+    });
+    EXPECT_EQ(ended.status, 1) << typed;
+    EXPECT_EQ(ended.message, "zemparoline: the input ended before the line was entered\n");
+    EXPECT_EQ(presentedRow(lastRow), lastRowText) << typed;
+  }
 }
 
 TEST_F(ConsoleInputTest, CtrlCShowsBreakWaitsForAKeyAndEndsWithStatusZero) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Keys on a pipe, the screen as text: a puzzle solved from a script, and the end of the input
-# in the middle of a line.
+# before a line.
 set -euo pipefail
 readonly PROGRAM=$1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-pipe.XXXXXX")
@@ -41,13 +41,19 @@ done
 run refused '12\n3\n7\n2\n9\n1\n4\n347\n'
 expect_solved refused "the solved puzzle after a refused number"
 
-# The input ends inside the third entry: status 1, a message, and the screen as it stood.
+# A last line without a line end, as editors save files, is entered all the same.
+run unended '3\n7\n2\n9\n1\n4\n347'
+expect_solved unended "the solved puzzle without a line end after the target"
+
+# The input ends after the third entry, before anything of the fourth is typed: status 1, a
+# message, and the screen as it stood.
 run cut_short '3\n7\n2'
 [[ $(cat "$WORK/cut_short.status") == 1 ]] || fail "cut short: status $(cat "$WORK/cut_short.status")"
-[[ -s $WORK/cut_short.err ]] || fail "cut short: no message"
-[[ $(sed -n 2,4p "$WORK/cut_short.out") == " 1. BROJ  =     3
+grep -q "the input ended" "$WORK/cut_short.err" || fail "cut short: $(cat "$WORK/cut_short.err")"
+[[ $(sed -n 2,5p "$WORK/cut_short.out") == " 1. BROJ  =     3
  2. BROJ  =     7
- 3. BROJ  ?   2" ]] || fail "cut short: $(cat "$WORK/cut_short.out")"
+ 3. BROJ  =     2
+ 4. BROJ  ?" ]] || fail "cut short: $(cat "$WORK/cut_short.out")"
 
 # Started with standard input closed, the program sees no input at all, not a file of its own.
 status=0
