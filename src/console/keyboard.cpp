@@ -12,11 +12,13 @@ constexpr int kReadsWithoutWaiting = 64;
 }  // namespace
 
 std::optional<Key> Keyboard::poll() {
-  if (queue_.empty()) takeAvailable();
+  if (!pollsTookInput_) takeAvailable();
+  pollsTookInput_ = true;
   return takeFront();
 }
 
 std::optional<Key> Keyboard::next() {
+  pollsTookInput_ = false;
   while (queue_.empty()) {
     if (readOnce(std::nullopt) == InputStatus::EndOfInput) break;
   }
@@ -24,6 +26,7 @@ std::optional<Key> Keyboard::next() {
 }
 
 void Keyboard::waitForNewKey(std::optional<MonotonicTime> deadline) {
+  pollsTookInput_ = false;
   // Keys typed before the call are waiting even when they have not been read yet.
   takeAvailable();
   const std::size_t waitingBefore = queue_.size();
@@ -36,6 +39,7 @@ void Keyboard::waitForNewKey(std::optional<MonotonicTime> deadline) {
 }
 
 void Keyboard::discardUntil(MonotonicTime deadline) {
+  pollsTookInput_ = false;
   discardWaiting();
   while (platform_.monotonicNow() < deadline) {
     const InputStatus status = readOnce(deadline);

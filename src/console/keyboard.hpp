@@ -19,7 +19,9 @@ class Keyboard {
 
   void setLineFeedIsEnter(bool lineFeedIsEnter) { decoder_.setLineFeedIsEnter(lineFeedIsEnter); }
 
-  // The oldest key, after taking in what has arrived; never waits.
+  // The oldest key; never waits. The first poll after any other call takes in what has arrived,
+  // the polls after it only take what is queued: emptying the queue by polling ends, even while
+  // an endless writer keeps sending.
   [[nodiscard]] std::optional<Key> poll();
   // The oldest key, waiting as long as it takes; nothing once the input has ended.
   [[nodiscard]] std::optional<Key> next();
@@ -46,6 +48,7 @@ class Keyboard {
   KeyDecoder decoder_;
   std::deque<Key> queue_;
   std::string buffer_;
+  bool pollsTookInput_ = false;
 };
 
 }  // namespace zemparoline::console

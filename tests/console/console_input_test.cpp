@@ -209,6 +209,18 @@ TEST_F(ConsoleInputTest, TimedWaitCountsTicksOfTheClock) {
   }
 }
 
+// The end of a run: the wait, then pollKey until the queue is empty. The emptying takes what was
+// there when it began and ends, however long a writer goes on.
+TEST_F(ConsoleInputTest, EmptyingTheQueueEndsWhileKeysKeepComing) {
+  platform.type("ab");
+  platform.typeEndlessly("x\n");
+  console.waitForKey(10);
+  EXPECT_EQ(console.pollKey(), "a");
+  int taken = 1;
+  while (!console.pollKey().empty()) ASSERT_LT(++taken, 10'000);
+  EXPECT_GT(taken, 2);  // the writer's keys that had come were taken too
+}
+
 TEST_F(ConsoleInputTest, TimedWaitEndsAtANewKeyWhichStaysQueued) {
   platform.type("a");
   platform.type("b", seconds(3));

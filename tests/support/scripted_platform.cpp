@@ -26,6 +26,10 @@ console::InputStatus ScriptedPlatform::readInput(std::string& bytes,
     bytes += chunk.bytes;
     return console::InputStatus::Bytes;
   }
+  if (!endless_.empty()) {
+    bytes += endless_;
+    return console::InputStatus::Bytes;
+  }
   if (!deadline) return console::InputStatus::EndOfInput;
   now_ = std::max(now_, *deadline);
   return console::InputStatus::TimedOut;

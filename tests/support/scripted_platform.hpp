@@ -29,6 +29,8 @@ class ScriptedPlatform : public console::Platform {
 
   // Bytes typed now, or `delay` after the previous chunk arrived.
   void type(std::string_view bytes, Duration delay = Duration::zero());
+  // Once the script is used up, every read gives these bytes: a writer that never stops.
+  void typeEndlessly(std::string_view bytes) { endless_ = bytes; }
   // A Shift, Ctrl or Alt key pressed alone, as a console that reports such presses gives it.
   void pressModifier(Duration delay = Duration::zero());
   // The time of day at the start; it then follows the scripted clock.
@@ -69,6 +71,7 @@ class ScriptedPlatform : public console::Platform {
 
   bool inputIsTerminal_;
   std::deque<Chunk> chunks_;
+  std::string endless_;
   Duration lastArrival_ = Duration::zero();
   Duration now_ = Duration::zero();
   Duration clockStep_ = Duration::zero();

@@ -55,6 +55,14 @@ grep -q "the input ended" "$WORK/cut_short.err" || fail "cut short: $(cat "$WORK
  3. BROJ  =     2
  4. BROJ  ?" ]] || fail "cut short: $(cat "$WORK/cut_short.out")"
 
+# A writer that never stops: the wait after the report ends at its next key, and the emptying
+# of the queue takes what has come and ends.
+status=0
+timeout 60 "$PROGRAM" < <(printf '3\n7\n2\n9\n1\n4\n347\n' && yes x 2> /dev/null) \
+  > "$WORK/endless.out" 2> "$WORK/endless.err" || status=$?
+echo "$status" > "$WORK/endless.status"
+expect_solved endless "the solved puzzle with an endless writer behind it"
+
 # Started with standard input closed, the program sees no input at all, not a file of its own.
 status=0
 timeout 20 "$PROGRAM" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$?
