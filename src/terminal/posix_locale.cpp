@@ -52,6 +52,8 @@ std::optional<char32_t> decodeInCurrentLocale(unsigned char byte) {
   return static_cast<char32_t>(character);
 }
 
+constexpr char32_t kNoCharacter = U'\uFFFD';
+
 bool isUnicodeCharacter(char32_t point) {
   return point <= U'\U0010FFFF' && (point < 0xD800 || point > 0xDFFF);
 }
@@ -100,12 +102,13 @@ TypedBytes typedBytesThrough(const ByteDecoder& decode) {
   TypedBytes typed;
   for (std::size_t byte = 0; byte < typed.size(); ++byte) {
     const auto value = static_cast<unsigned char>(byte);
-    const std::optional<char32_t> character = value >= 0x80 ? decode(value) : std::nullopt;
-    if (character && isUnicodeCharacter(*character)) {
-      console::appendUtf8(typed[byte], *character);
-    } else {
+    if (value < 0x80) {
       typed[byte] = std::string(1, static_cast<char>(value));
+      continue;
     }
+    const std::optional<char32_t> character = decode(value);
+    console::appendUtf8(typed[byte],
+                        character && isUnicodeCharacter(*character) ? *character : kNoCharacter);
   }
   return typed;
 }
@@ -115,11 +118,7 @@ std::optional<TypedBytes> typedBytesOfLocale() {
   if (!user.opened() || user.isUtf8()) return std::nullopt;
   return user.applied([]() -> std::optional<TypedBytes> {
     if (MB_CUR_MAX != 1) return std::nullopt;
-    TypedBytes typed = typedBytesThrough(decodeInCurrentLocale);
-    // A character from 128 on takes more than one byte in UTF-8.
-    const auto translated = [](const std::string& bytes) { return bytes.size() > 1; };
-    if (std::none_of(typed.begin() + 0x80, typed.end(), translated)) return std::nullopt;
-    return typed;
+    return typedBytesThrough(decodeInCurrentLocale);
   });
 }
 

@@ -23,12 +23,14 @@ using TypedBytes = std::array<std::string, 256>;
 using ByteDecoder = std::function<std::optional<char32_t>(unsigned char)>;
 
 // The bytes from 128 on as the decoder reads them; those below, which carry the keys' escape
-// sequences, and those it leaves undefined stay as they are.
+// sequences, stay as they are. A byte that the set leaves undefined is no character: it becomes
+// U+FFFD, which no key has, and never joins the bytes after it into a UTF-8 character.
 [[nodiscard]] TypedBytes typedBytesThrough(const ByteDecoder& decode);
 
 // The typed bytes of the user's locale. Nothing where they are already what the console reads:
-// a UTF-8 locale, one that defines no byte from 128 on (the C locale), and one whose characters
-// take several bytes, which are passed on as they come.
+// a UTF-8 locale, and one whose characters take several bytes, which are passed on as they come.
+// The C locale has a table too: none of its bytes from 128 on is a character, so a letter typed
+// in UTF-8 rings the bell as a lone byte does.
 [[nodiscard]] std::optional<TypedBytes> typedBytesOfLocale();
 
 // Appends the bytes as the console is to read them: translated, or as they are without a table.

@@ -78,12 +78,13 @@ TEST_F(ConsoleInputTest, BellForEachRefusedKey) {
   platform.type(std::string(256, '1') + "\x1b[A\x07\r");
   EXPECT_EQ(readAfterPrompt(2), std::string(255, '1'));
   EXPECT_EQ(platform.bells(), 3);
-  // A character the set lacks sounds the bell and is not placed.
+  // A character the set lacks sounds the bell and is not placed: the euro, and U+FFFD, which a
+  // back end gives for a byte that is no character.
   platform.type(
       "1\xe2\x82\xac"
-      "2\r");
+      "2\xef\xbf\xbd\r");
   EXPECT_EQ(readAfterPrompt(10), "12");
-  EXPECT_EQ(platform.bells(), 4);
+  EXPECT_EQ(platform.bells(), 5);
 }
 
 TEST_F(ConsoleInputTest, EscapeKeyNeedsThePauseAfterIt) {

@@ -9,6 +9,9 @@
 namespace zemparoline::terminal {
 namespace {
 
+// U+FFFD in UTF-8: a byte that stands for no character.
+const std::string kNoCharacter = "\xEF\xBF\xBD";
+
 // Three letters of Latin-2, and a surrogate where no character can be.
 std::optional<char32_t> someLatin2(unsigned char byte) {
   switch (byte) {
@@ -30,8 +33,8 @@ TEST(TypedBytes, HighBytesBecomeTheirCharactersInUtf8) {
   EXPECT_EQ(typed[0xB9], "š");
   EXPECT_EQ(typed[0xE8], "č");
   EXPECT_EQ(typed[0xBE], "ž");
-  EXPECT_EQ(typed[0xA0], "\xA0") << "undefined in the set: as it is";
-  EXPECT_EQ(typed[0xFF], "\xFF") << "no character: as it is";
+  EXPECT_EQ(typed[0xA0], kNoCharacter) << "undefined in the set";
+  EXPECT_EQ(typed[0xFF], kNoCharacter) << "no character";
   EXPECT_EQ(typed['A'], "A");
   EXPECT_EQ(typed[0x1B], "\x1B");
   EXPECT_EQ(typed[0], std::string(1, '\0'));
@@ -54,15 +57,26 @@ TEST(TypedBytes, AppendTranslatesOnlyWithATable) {
   EXPECT_EQ(out, "\xC5\xA1\xB9");
 }
 
-// The locales that need no table: their bytes already reach the console as it reads them.
-TEST(TypedBytes, NoTableForUtf8OrTheCLocale) {
+// A UTF-8 locale needs no table: its bytes already reach the console as it reads them. In the C
+// locale no byte from 128 on is a character: a letter typed as UTF-8 (č, c4 8d) is two bytes
+// that each ring the bell, as a lone byte does, not a letter.
+TEST(TypedBytes, NoTableForUtf8NoLettersBeyondAsciiInTheCLocale) {
   const char* const before = std::getenv("LC_ALL");
   const std::optional<std::string> saved =
       before != nullptr ? std::optional<std::string>(before) : std::nullopt;
-  for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_FALSE(typedBytesOfLocale().has_value());
+  for (const char* locale : {"C", "POSIX"}) {
     SCOPED_TRACE(locale);
     ::setenv("LC_ALL", locale, 1);
-    EXPECT_FALSE(typedBytesOfLocale().has_value());
+    const std::optional<TypedBytes> typed = typedBytesOfLocale();
+    ASSERT_TRUE(typed.has_value());
+    std::string out;
+    appendTyped(out,
+                "\xC4\x8D\xE8"
+                "5\x1B[A",
+                typed);
+    EXPECT_EQ(out, kNoCharacter + kNoCharacter + kNoCharacter + "5\x1B[A");
   }
   if (saved) {
     ::setenv("LC_ALL", saved->c_str(), 1);

@@ -14,7 +14,7 @@ expect_equal "$(pane | sed -n 22,25p)" "$expected_panel" "the title panel"
 # Typed letters in the locale's own encoding: the bytes of š, č and ž in front of Ctrl+C, and
 # the line as the final screen (written as UTF-8 to a file) shows it. Where UTF-8 is not the
 # encoding, a single-byte set (Latin-2) has its own bytes for them, and the C locale has none
-# (each rings the bell).
+# (each rings the bell, and so does each byte of a letter typed in UTF-8).
 cat > "$WORK/to-file" << END
 exec "\$@" > "$WORK/screen.txt"
 END
@@ -42,6 +42,7 @@ expect_typed() {
 
 expect_typed C.UTF-8 "c5 a1 c4 8d c5 be" "ščž"
 expect_typed C "b9 e8 be" ""
+expect_typed C "c4 8d c5 a1" ""
 
 locales=$WORK/locales
 mkdir -p "$locales"
