@@ -13,9 +13,47 @@ SignalRecords gSignals;
 
 namespace {
 
-constexpr std::array kRecordedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
-                                         SIGHUP,   SIGQUIT, SIGINT};
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// The signals that the loop acts on without ending the program.
+constexpr std::array kLoopSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+// Every signal whose default action ends the process, apart from the crash signals, SIGKILL,
+// which no program can catch, and SIGPIPE, which is ignored: each hands the terminal back, then
+// ends the program by that signal. The real-time signals, numbered only at run time, join them.
+// Those beyond POSIX.1-2008's base, or beyond Linux, are used where the system has them.
+constexpr std::array kEndingSignals = {
+    SIGTERM,   SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM,
+#ifdef SIGTRAP
+    SIGTRAP,
+#endif
+#ifdef SIGVTALRM
+    SIGVTALRM,
+#endif
+#ifdef SIGPROF
+    SIGPROF,
+#endif
+#ifdef SIGXCPU
+    SIGXCPU,
+#endif
+#ifdef SIGXFSZ
+    SIGXFSZ,
+#endif
+#if defined(SIGIO)
+    SIGIO,
+#elif defined(SIGPOLL)
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 static_assert(kCrashSignals.size() == kCrashSignalCount);
 
@@ -55,9 +93,20 @@ void setHandlerKeepingPrevious(int signalNumber, void (*handler)(int), unsigned 
   ::sigaction(signalNumber, &action, previous);
 }
 
+bool isRealTime(int signalNumber) {
+  return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
+}
+
 bool isEnding(int signalNumber) {
   return std::find(kEndingSignals.begin(), kEndingSignals.end(), signalNumber) !=
-         kEndingSignals.end();
+             kEndingSignals.end() ||
+         isRealTime(signalNumber);
+}
+
+// A signal ignored by whoever started the program (nohup, a shell without job control) stays
+// ignored.
+void recordUnlessIgnored(int signalNumber) {
+  if (!isIgnored(signalNumber)) setHandler(signalNumber, recordSignal, SA_RESTART);
 }
 
 // The flags of a descriptor are set one by one: creating it with them at once is not POSIX.
@@ -82,11 +131,10 @@ void setHandler(int signalNumber, void (*handler)(int), unsigned flags) {
 }
 
 void installHandlers() {
-  for (const int signalNumber : kRecordedSignals) {
-    // A signal ignored by whoever started the program (nohup, a shell without job control)
-    // stays ignored.
-    if (isIgnored(signalNumber)) continue;
-    setHandler(signalNumber, recordSignal, SA_RESTART);
+  for (const int signalNumber : kLoopSignals) recordUnlessIgnored(signalNumber);
+  for (const int signalNumber : kEndingSignals) recordUnlessIgnored(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    recordUnlessIgnored(signalNumber);
   }
   for (std::size_t index = 0; index < kCrashSignals.size(); ++index) {
     // An ignored one sent from outside would otherwise hand the terminal back while the

@@ -38,7 +38,9 @@ void recordSignal(int signalNumber);
 // The flags are unsigned because SA_RESETHAND is the sign bit.
 void setHandler(int signalNumber, void (*handler)(int), unsigned flags);
 
-// The recording handlers, the crash handlers that hand the terminal back, and SIGPIPE ignored.
+// The recording handlers (of the resize, the stop and the continue, and of every signal whose
+// default action would end the process), the crash handlers that hand the terminal back, and
+// SIGPIPE ignored.
 void installHandlers();
 
 // Dies of the signal as if no handler had been there, so the parent learns the real cause. A

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace zemparoline::terminal {
 namespace {
@@ -40,7 +41,7 @@ TEST(SignalActions, FollowTheOrderOfArrival) {
        SignalActions{SIGHUP, false, false, false}},
       {"Ctrl+C from outside", {SIGINT}, SignalActions{SIGINT, false, false, false}},
       {"a quit", {SIGQUIT}, SignalActions{SIGQUIT, false, false, false}},
-      {"a number no handler records", {SIGUSR1, 200}, SignalActions{}},
+      {"a number no handler records", {SIGCHLD, SIGURG, 200}, SignalActions{}},
   };
   for (const OrderCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -49,6 +50,21 @@ TEST(SignalActions, FollowTheOrderOfArrival) {
     EXPECT_EQ(actual.retakeTerminal, testCase.expected.retakeTerminal);
     EXPECT_EQ(actual.stop, testCase.expected.stop);
     EXPECT_EQ(actual.redraw, testCase.expected.redraw);
+  }
+}
+
+// Every signal whose default ends the process ends it through the loop, which hands the terminal
+// back first: none may end it behind the loop's back.
+TEST(SignalActions, EverySignalThatWouldEndTheProgramEndsItThroughTheLoop) {
+  std::vector<int> ending = {SIGTERM, SIGHUP,  SIGQUIT,   SIGINT,    SIGUSR1,      SIGUSR2,
+                             SIGALRM, SIGTRAP, SIGPROF,   SIGVTALRM, SIGXCPU,      SIGXFSZ,
+                             SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
+  for (const int signalNumber : ending) {
+    EXPECT_EQ(afterSignals({SIGWINCH, signalNumber, SIGTERM}).endingSignal, signalNumber)
+        << signalNumber;
+  }
+  for (const int signalNumber : {SIGWINCH, SIGTSTP, SIGCONT, SIGCHLD, SIGURG}) {
+    EXPECT_EQ(afterSignals({signalNumber}).endingSignal, 0) << signalNumber;
   }
 }
 

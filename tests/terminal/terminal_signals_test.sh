@@ -40,9 +40,12 @@ touch "$WORK/continue"
 expect_status 143
 expect_modes_restored
 
-# SIGHUP and SIGQUIT end the program by that signal. A crash signal may reach a sanitizer's
-# handler after the terminal is restored, so of a crash only a failure is expected.
-for signal in HUP:129 QUIT:131 SEGV:failure ABRT:failure; do
+# SIGHUP, SIGQUIT and every other signal whose default ends the process (the program does not use
+# SIGUSR1, SIGALRM or the real-time ones) hand the terminal back and end the program by that
+# signal. A crash signal may reach a sanitizer's handler after the terminal is restored, so of a
+# crash only a failure is expected.
+for signal in HUP:129 QUIT:131 USR1:138 ALRM:142 XFSZ:153 "RTMIN:$((128 + $(kill -l RTMIN)))" \
+  "RTMAX:$((128 + $(kill -l RTMAX)))" SEGV:failure ABRT:failure; do
   name=${signal%:*}
   expected=${signal#*:}
   start_program 80 25
