@@ -142,10 +142,12 @@ void PosixTerminal::exitProcess(int status) {
   std::exit(status);
 }
 
-// Keys typed while the terminal was still in its own mode went through its translation of
-// Enter into a line feed; taken now, they get Enter back, which the line input needs.
-void PosixTerminal::takeTypedAhead() {
-  if ((gSignals.savedModes.c_iflag & ICRNL) == 0) return;
+// Keys typed while the terminal was in a mode that translates Enter into a line feed (its own
+// mode, before the start or while stopped by a stop that handed it back) went through that
+// translation; taken now, they get Enter back, which the line input needs. Keys typed while the
+// modes stayed raw (a bare SIGSTOP) are left as they are: a line feed there is Ctrl+J.
+void PosixTerminal::takeTypedAhead(const termios& modesInForce) {
+  if ((modesInForce.c_iflag & ICRNL) == 0) return;
   pollfd watched{STDIN_FILENO, POLLIN, 0};
   std::string bytes;
   while (::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
@@ -227,10 +229,12 @@ void PosixTerminal::draw() {
 void PosixTerminal::enterTerminal() {
   gSignals.inTerminal = 1;
   if (gSignals.modesSaved != 0) {
+    termios inForce = gSignals.savedModes;
+    ::tcgetattr(STDIN_FILENO, &inForce);
     const termios raw = rawModes(gSignals.savedModes);
     // TCSANOW: keys typed ahead stay in the queue and count.
     ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    takeTypedAhead();
+    takeTypedAhead(inForce);
   }
   if (outputIsTerminal_) writeAll(STDOUT_FILENO, kKeypadOn);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,7 +54,7 @@ class PosixTerminal final : public console::Platform, private RunEndSteps {
   void writeError(std::string_view message) override;
   [[noreturn]] void exitProcess(int status) override;
 
-  void takeTypedAhead();
+  void takeTypedAhead(const termios& modesInForce);
   std::optional<console::InputStatus> readAvailable(std::string& bytes);
   console::InputStatus endOfInput();
   void handleSignals();

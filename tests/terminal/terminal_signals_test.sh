@@ -40,6 +40,29 @@ touch "$WORK/continue"
 expect_status 143
 expect_modes_restored
 
+# A bare SIGSTOP leaves the modes raw: keys typed while stopped are read as typed once the
+# program continues, and a line feed among them stays Ctrl+J, which does nothing in the line.
+# The keys must be in the terminal's queue before the continue: the test waits until they are.
+queued_bytes() {
+  perl -e 'use Fcntl; sysopen(my $tty, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or die;
+           my $count = pack("L", 0); ioctl($tty, 0x541B, $count) or die;  # FIONREAD
+           print unpack("L", $count)' "$(pane_tty)"
+}
+three_bytes_queued() { [[ $(queued_bytes) -ge 3 ]]; }
+start_program 80 25
+wait_for_first_screen
+kill -STOP "$(program_pid)"
+wait_until "the stop" is_stopped
+send_text 5
+send_keys C-j
+send_text 6
+wait_until "the keys in the terminal's queue" three_bytes_queued
+touch "$WORK/continue"
+wait_until "the keys typed while stopped" pane_is_row 2 " 1. BROJ  ?   56"
+kill -TERM "$(program_pid)"
+expect_status 143
+expect_modes_restored
+
 # SIGHUP, SIGQUIT and every other signal whose default ends the process (the program does not use
 # SIGUSR1, SIGALRM or the real-time ones) hand the terminal back and end the program by that
 # signal. A crash signal may reach a sanitizer's handler after the terminal is restored, so of a

@@ -41,7 +41,7 @@ fail() {
 # start_program COLUMNS ROWS [VARIABLE=VALUE...]: the program in a fresh pane of that size, in a
 # UTF-8 locale unless told otherwise. A job-control shell runs it, as a user's would: it records
 # the terminal's modes before and after, the exit status, and the modes while the program is
-# stopped; `fg` follows once the test creates $WORK/continue. START_DELAY seconds pass between
+# stopped (by SIGTSTP or SIGSTOP); `fg` follows once the test creates $WORK/continue. START_DELAY seconds pass between
 # the shell's start and the program's; LAUNCHER, a command that execs its arguments, may stand
 # in front of the program.
 start_program() {
@@ -55,7 +55,7 @@ ulimit -c 0
 stty -g > "$WORK/modes-before"
 sh -c 'echo \$\$ > "$WORK/pid"; sleep ${START_DELAY:-0}; exec ${LAUNCHER:-} "\$0"' "$PROGRAM" 2> "$WORK/stderr"
 status=\$?
-while [ "\$status" -eq 148 ]; do
+while [ "\$status" -eq 148 ] || [ "\$status" -eq 147 ]; do
   stty -g > "$WORK/modes-stopped"
   while [ ! -e "$WORK/continue" ]; do sleep 0.1; done
   rm -f "$WORK/continue" "$WORK/modes-stopped"
