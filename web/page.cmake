@@ -1,42 +1,49 @@
 # The browser page, a folder of static files: the program after binaryen's asyncify (so that it
-# can suspend while it waits for keys), the page and its module, and xterm.js from npm.
+# can suspend while it waits for keys), the page's own scripts and its screen font cut out of
+# DejaVu Sans Mono.
 find_program(ZEMPAROLINE_WASM_OPT wasm-opt REQUIRED)
-find_program(ZEMPAROLINE_NPM npm REQUIRED)
+# fontTools is Debian's python3-fonttools, with python3-brotli for WOFF2.
+find_program(ZEMPAROLINE_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(ZEMPAROLINE_FONT_PYTHON python3 REQUIRED)
+set(ZEMPAROLINE_SCREEN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf CACHE FILEPATH
+  "DejaVu Sans Mono, from which the page's screen font is cut")
 
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(page ${PROJECT_BINARY_DIR}/page)
-set(xterm ${web_source}/node_modules/@xterm/xterm)
-set(npm_stamp ${PROJECT_BINARY_DIR}/npm-installed.stamp)
 
+# The page needs no package; its tests drive browsers with the npm packages in web/.
+find_program(ZEMPAROLINE_NPM npm REQUIRED)
+set(npm_stamp ${PROJECT_BINARY_DIR}/npm-installed.stamp)
 add_custom_command(OUTPUT ${npm_stamp}
   COMMAND ${ZEMPAROLINE_NPM} ci --no-audit --no-fund --loglevel=error
   COMMAND ${CMAKE_COMMAND} -E touch ${npm_stamp}
   WORKING_DIRECTORY ${web_source}
   DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
-  COMMENT "Installing the page's npm packages")
+  COMMENT "Installing the page tests' npm packages")
+add_custom_target(zemparoline_page_test_packages ALL DEPENDS ${npm_stamp})
 
 add_custom_command(OUTPUT ${page}/zemparoline.wasm
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
-  COMMAND ${ZEMPAROLINE_WASM_OPT} -Oz --asyncify --pass-arg=asyncify-imports@zemparoline.readKeys
-    -Oz --strip-debug --strip-producers $<TARGET_FILE:zemparoline> -o ${page}/zemparoline.wasm
+  COMMAND ${ZEMPAROLINE_WASM_OPT} -O3 --asyncify --pass-arg=asyncify-imports@zemparoline.readKeys
+    -O3 --strip-debug --strip-producers $<TARGET_FILE:zemparoline> -o ${page}/zemparoline.wasm
   DEPENDS zemparoline
   COMMENT "Making the program able to suspend while it waits")
 
-set(page_files index.html zemparoline.js)
-set(page_outputs ${page}/zemparoline.wasm ${page}/xterm.mjs ${page}/xterm.css)
+add_custom_command(OUTPUT ${page}/screen.woff2
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
+  COMMAND ${ZEMPAROLINE_FONT_PYTHON} ${web_source}/screen_font.py
+    ${PROJECT_SOURCE_DIR}/src/console/charset.cpp ${ZEMPAROLINE_SCREEN_FONT} ${page}/screen.woff2
+  DEPENDS ${web_source}/screen_font.py ${PROJECT_SOURCE_DIR}/src/console/charset.cpp
+  COMMENT "Cutting the screen font")
+
+set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs)
+set(page_outputs ${page}/zemparoline.wasm ${page}/screen.woff2)
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT ${page}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/${file} ${page}/${file}
     DEPENDS ${web_source}/${file})
   list(APPEND page_outputs ${page}/${file})
 endforeach()
-
-# The widget without its source map, which the page does not ship.
-add_custom_command(OUTPUT ${page}/xterm.mjs ${page}/xterm.css
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${xterm}/lib/xterm.mjs -DOUTPUT=${page}/xterm.mjs
-    -P ${web_source}/without_source_map.cmake
-  COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/css/xterm.css ${page}/xterm.css
-  DEPENDS ${npm_stamp} ${web_source}/without_source_map.cmake)
 
 add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs})
 

@@ -1,213 +1,168 @@
-// The page: the console program (zemparoline.wasm) in an 80 x 25 xterm.js terminal. The
-// program waits for keys by suspending itself (binaryen's asyncify), so that it runs on the
-// page's own thread without blocking it; one run is one instance of the module.
-import { Terminal } from './xterm.mjs';
+// The page: the console program (zemparoline.wasm) on a 25 x 80 text screen of the page's own.
+// One run is one instance of the module; after its end the last screen stays until the user
+// starts a new puzzle on purpose.
+import { PageInput } from './input.mjs';
+import { KeyQueue, runProgram } from './program.mjs';
+import { Bell, PageScreen } from './screen.mjs';
 
-const kColumns = 80;
-const kRows = 25;
-const kGrey = '#aaaaaa';
+// The smallest module with a 128-bit SIMD instruction: engines that validate it run the
+// program's lanes in vectors.
+const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
+  0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
 
-// The text screen's 16 colours, in the terminal's order (black, red, green, yellow, blue,
-// magenta, cyan, white, then the bright ones).
-const kPalette = {
-  foreground: kGrey, background: '#000000', cursor: kGrey, cursorAccent: '#000000',
-  black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
-  blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: kGrey,
-  brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
-  brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+const kFailures = {
+  noWebAssembly: 'Ovaj preglednik ne može pokrenuti program: nema podrške za WebAssembly. ' +
+    'Otvorite stranicu u novijem pregledniku.',
+  notLoaded: 'Program se nije mogao učitati. Provjerite vezu i pokušajte ponovno.',
+  fromFile: 'Program se ne može učitati iz datoteke na disku: stranicu treba otvoriti s web ' +
+    'poslužitelja.',
+  broken: 'Datoteka programa je oštećena. Pokušajte ponovno.',
+  trap: 'Program je zastao zbog unutarnje pogreške. Započnite novi zadatak.',
 };
 
-// Fonts that hold the frame's double lines and č, š, ž, on the common systems.
-const kFonts = '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", ' +
-  '"Noto Sans Mono", "Ubuntu Mono", monospace';
-
-// binaryen's asyncify: the states of asyncify_get_state.
-const kNormal = 0;
-const kUnwinding = 1;
-const kRewinding = 2;
-
-// Thrown through the module's frames when the program ends.
-class ProgramEnd {
-  constructor(status) { this.status = status; }
-}
-
-// Keys typed in the terminal, as its bytes, until the program takes them.
-class KeyQueue {
-  #bytes = [];
-  #wake = null;
-
-  push(text) {
-    for (const byte of new TextEncoder().encode(text)) this.#bytes.push(byte);
-    this.#wake?.();
-  }
-
-  get size() { return this.#bytes.length; }
-
-  take(count) { return this.#bytes.splice(0, count); }
-
-  // Resolves when keys arrive or the time is up; a negative time has no limit.
-  arrival(timeoutMilliseconds) {
-    return new Promise((resolve) => {
-      let timer = null;
-      const done = () => {
-        clearTimeout(timer);
-        this.#wake = null;
-        resolve();
-      };
-      if (timeoutMilliseconds >= 0) timer = setTimeout(done, timeoutMilliseconds);
-      this.#wake = done;
-    });
-  }
-
-  clear() {
-    this.#bytes = [];
-    this.#wake = null;
+class PageFailure extends Error {
+  constructor(kind, detail) {
+    super(detail ? `${kind}: ${detail}` : kind);
+    this.kind = kind;
   }
 }
 
-// One run of the program: a fresh instance of the module, from the title panel to its end.
-// Resolves with the exit status.
-async function runProgram(module, terminal, keys) {
-  let exports = null;
-  let resumed = null;
-  const memory = () => exports.memory.buffer;
+function setRunState(state) {
+  document.documentElement.dataset.run = state;
+}
 
-  const writeStderr = (bytes) => console.error(new TextDecoder().decode(bytes));
-
-  const page = {
-    timeOfDayMilliseconds() {
-      const now = new Date();
-      return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
-        now.getMilliseconds();
-    },
-    monotonicMilliseconds: () => performance.now(),
-    writeFrame(address, length) {
-      terminal.write(new Uint8Array(memory(), address, length).slice());
-    },
-    readKeys(address, capacity, timeoutMilliseconds) {
-      if (exports.asyncify_get_state() === kRewinding) {
-        exports.asyncify_stop_rewind();
-      } else if (keys.size === 0 && timeoutMilliseconds !== 0) {
-        resumed = keys.arrival(timeoutMilliseconds);
-        suspend();
-        return 0;
-      }
-      const taken = keys.take(capacity);
-      new Uint8Array(memory(), address, taken.length).set(taken);
-      return taken.length;
-    },
-    endProgram(status) { throw new ProgramEnd(status); },
-  };
-
-  // The little of the system interface that the C and C++ libraries use: the error stream.
-  const system = {
-    fd_write(fd, vectors, count, writtenAddress) {
-      const view = new DataView(memory());
-      let written = 0;
-      for (let index = 0; index < count; ++index) {
-        const address = view.getUint32(vectors + 8 * index, true);
-        const length = view.getUint32(vectors + 8 * index + 4, true);
-        if (fd === 2) writeStderr(new Uint8Array(memory(), address, length));
-        written += length;
-      }
-      view.setUint32(writtenAddress, written, true);
-      return 0;
-    },
-    fd_close: () => 0,
-    fd_seek: () => 70,  // not seekable
-    fd_fdstat_get: () => 8,  // no such file
-    proc_exit(status) { throw new ProgramEnd(status); },
-  };
-
-  const instance = await WebAssembly.instantiate(module,
-    { zemparoline: page, wasi_snapshot_preview1: system });
-  exports = instance.exports;
-
-  // The suspended stack is kept in a room the program lends: its first 8 bytes say where the
-  // free part of it starts and where it ends.
-  const room = exports.suspendRoom();
-  function suspend() {
-    const header = new Uint32Array(memory(), room, 2);
-    header[0] = room + 8;
-    header[1] = room + exports.suspendRoomSize();
-    exports.asyncify_start_unwind(room);
+async function fetchModule(file) {
+  let response;
+  try {
+    response = await fetch(file);
+  } catch (error) {
+    throw new PageFailure(location.protocol === 'file:' ? 'fromFile' : 'notLoaded', error.message);
   }
-
-  for (;;) {
-    try {
-      exports._start();
-    } catch (error) {
-      if (error instanceof ProgramEnd) return error.status;
-      throw error;
+  if (!response.ok) throw new PageFailure('notLoaded', `${file}: HTTP ${response.status}`);
+  try {
+    // A server that sends the module under another type still sends the module.
+    const type = response.headers.get('Content-Type') ?? '';
+    if (type.split(';')[0].trim() === 'application/wasm') {
+      return await WebAssembly.compileStreaming(response);
     }
-    if (exports.asyncify_get_state() !== kUnwinding) return 0;
-    exports.asyncify_stop_unwind();
-    await resumed;
-    exports.asyncify_start_rewind(room);
+    return await WebAssembly.compile(await response.arrayBuffer());
+  } catch (error) {
+    throw new PageFailure('broken', error.message);
   }
 }
 
-// A short tone for the bell, where the browser lets the page play one.
-let audio = null;
-function ring() {
-  const AudioContext = window.AudioContext ?? window.webkitAudioContext;
-  if (!AudioContext) return;
-  audio ??= new AudioContext();
-  const tone = audio.createOscillator();
-  const volume = audio.createGain();
-  tone.frequency.value = 800;
-  volume.gain.value = 0.1;
-  tone.connect(volume).connect(audio.destination);
-  tone.start();
-  tone.stop(audio.currentTime + 0.15);
+// Marked as handled at once: it is awaited when a run starts, which may be later.
+function loadModule() {
+  let loading;
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    loading = Promise.reject(new PageFailure('noWebAssembly'));
+  } else {
+    const simd = WebAssembly.validate(kSimdProbe);
+    loading = fetchModule(simd ? 'zemparoline.wasm' : 'zemparoline-nosimd.wasm');
+  }
+  loading.catch(() => {});
+  return loading;
 }
 
-// The terminal keeps its 80 x 25 cells and is scaled as a whole to the room it has.
-function fitToWindow(frame, holder) {
-  frame.style.transform = 'none';
-  const scale = Math.min(holder.clientWidth / frame.offsetWidth,
-    holder.clientHeight / frame.offsetHeight);
-  frame.style.transform = `scale(${scale})`;
-}
+// The module is fetched while the page is still being laid out.
+let modulePromise = loadModule();
 
-async function start() {
+function start() {
   const holder = document.getElementById('console');
-  const frame = document.getElementById('terminal');
   const again = document.getElementById('again');
-  const terminal = new Terminal({
-    cols: kColumns, rows: kRows, scrollback: 0, fontFamily: kFonts, fontSize: 16,
-    theme: kPalette,
-  });
-  terminal.open(frame);
-  // For the browser tests and the developer tools: the screen as the terminal holds it.
-  window.zemparoline = { terminal };
+  const failure = document.getElementById('failure');
+  const touchKeys = document.getElementById('touch-keys');
+  const touchToggle = document.getElementById('touch-toggle');
+  const screen = new PageScreen(document.getElementById('screen'), holder,
+    document.getElementById('spoken'));
+  const bell = new Bell();
   const keys = new KeyQueue();
-  terminal.onData((text) => keys.push(text));
-  terminal.onBell(ring);
+  const input = new PageInput(document.getElementById('keys'), keys);
+  input.addTouchKeys(touchKeys);
 
-  // The cells' size is known once the font has loaded and the terminal has drawn.
-  const fit = () => fitToWindow(frame, holder);
+  // The size follows the window; the font's metrics are known once it has loaded.
+  const fit = () => screen.fit();
   new ResizeObserver(fit).observe(holder);
-  document.fonts.ready.then(fit);
-  const firstDrawing = terminal.onRender(() => {
-    firstDrawing.dispose();
-    fit();
+  document.fonts?.ready.then(fit);
+  fit();
+
+  // The keys on the screen: shown on touch screens, and wherever the user asks for them.
+  const coarse = matchMedia('(pointer: coarse)');
+  const showTouchKeys = (shown) => {
+    touchKeys.hidden = !shown;
+    touchToggle.setAttribute('aria-pressed', String(shown));
+  };
+  showTouchKeys(coarse.matches);
+  touchToggle.addEventListener('click', () => showTouchKeys(touchKeys.hidden));
+
+  // A click on the screen gives the keys to the program, unless it made a selection.
+  holder.addEventListener('click', () => {
+    if (document.getSelection()?.isCollapsed ?? true) input.focus();
   });
 
-  const module = await WebAssembly.compileStreaming(fetch('zemparoline.wasm'));
+  addEventListener('beforeunload', (event) => {
+    if (document.documentElement.dataset.run === 'running' && input.typed) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+
+  // The button starts a new puzzle only when pressed on purpose: a key that was already down
+  // when it appeared, or held since, does nothing.
+  let offeredAt = Infinity;
+  again.addEventListener('keydown', (event) => {
+    if (event.repeat || event.timeStamp < offeredAt) event.preventDefault();
+  });
+  const offer = () => {
+    again.hidden = false;
+    offeredAt = new Event('offered').timeStamp;
+  };
+
+  const view = {
+    showRow: (row, text) => screen.showRow(row, text),
+    showCursor: (row, column) => screen.showCursor(row, column),
+    ring: () => bell.ring(),
+    waiting: () => screen.announce(),
+  };
+
+  function fail(error) {
+    const kind = error instanceof PageFailure ? error.kind : 'trap';
+    console.error(error);
+    input.accepting = false;
+    failure.textContent = kFailures[kind];
+    failure.hidden = false;
+    setRunState('failed');
+    offer();
+  }
+
   async function play() {
     again.hidden = true;
+    failure.hidden = true;
+    offeredAt = Infinity;
+    setRunState('loading');
     keys.clear();
-    terminal.reset();
-    terminal.focus();
-    await runProgram(module, terminal, keys);
-    // The final screen stays; keys typed now go nowhere.
+    screen.reset();
+    input.accepting = true;
+    input.focus();
+    try {
+      const module = await modulePromise;
+      setRunState('running');
+      await runProgram(module, view, keys);
+    } catch (error) {
+      // A module that did not load is fetched again for the next try.
+      if (error instanceof PageFailure) modulePromise = loadModule();
+      fail(error);
+      return;
+    }
+    // The final screen stays, and the focus where it was; keys typed now go nowhere.
+    screen.announce();
+    input.accepting = false;
     keys.clear();
-    again.hidden = false;
-    again.focus();
+    setRunState('ended');
+    offer();
   }
   again.addEventListener('click', play);
-  await play();
+  play();
 }
 
 start();

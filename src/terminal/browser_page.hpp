@@ -8,8 +8,8 @@
 // A function that the program gives the page.
 #define ZEMPAROLINE_TO_PAGE(name) __attribute__((export_name(#name)))
 
-// What the program and the page give each other. The page keeps the keys typed and the terminal
-// that shows the frames.
+// What the program and the page give each other. The page keeps the keys typed and the 25 text
+// rows that show the screen.
 namespace zemparoline::terminal::page {
 
 extern "C" {
@@ -20,14 +20,34 @@ extern "C" {
 // Milliseconds on a clock that only moves forward, from an arbitrary start.
 [[nodiscard]] ZEMPAROLINE_FROM_PAGE(monotonicMilliseconds) double monotonicMilliseconds();
 
-// Shows the bytes of one frame: UTF-8 text with the terminal's escape sequences.
-ZEMPAROLINE_FROM_PAGE(writeFrame) void writeFrame(const char* bytes, std::uint32_t length);
+// Shows one row (1 to 25) of the screen: its 80 glyphs in UTF-8.
+ZEMPAROLINE_FROM_PAGE(showRow)
+void showRow(std::int32_t row, const char* text, std::uint32_t length);
+
+// Puts the cursor at this row and column, both from 1.
+ZEMPAROLINE_FROM_PAGE(showCursor) void showCursor(std::int32_t row, std::int32_t column);
+
+// Sounds the bell; a bell while the last one still sounds is part of it.
+ZEMPAROLINE_FROM_PAGE(ring) void ring();
 
 // Waits until keys have been typed or the time is up (a negative time: as long as it takes),
 // then moves up to `capacity` bytes of them into the buffer. Gives the count moved; 0 when the
-// time ran out. The program is suspended while it waits, so the page goes on.
+// time ran out; kPressOnly when the next key is a press that brings no bytes (Shift, Ctrl or
+// Alt alone, a lock key). Time 0 is a poll: keys pressed before the call count, and those pressed
+// while the program ran are let in first. The program is suspended while it waits, so the page
+// goes on. The page maps its keydowns to bytes with keyBytes, called from inside readKeys.
 [[nodiscard]] ZEMPAROLINE_FROM_PAGE(readKeys) std::int32_t
     readKeys(char* buffer, std::uint32_t capacity, double timeoutMilliseconds);
+inline constexpr std::int32_t kPressOnly = -1;
+
+// The bytes of one keydown (its keyCode, the first UTF-16 unit of its one-character key or 0,
+// and its modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 on the numeric keypad) put into the buffer. Gives
+// the count; 0 for no press at all; kPressOnly for a press without bytes; kNoRoom when the bytes do
+// not fit, and then nothing is written.
+ZEMPAROLINE_TO_PAGE(keyBytes)
+std::int32_t keyBytes(std::int32_t keyCode, std::int32_t character, std::int32_t modifiers,
+                      char* buffer, std::uint32_t capacity);
+inline constexpr std::int32_t kNoRoom = -2;
 
 // Ends the program with this exit status; does not come back.
 [[noreturn]] ZEMPAROLINE_FROM_PAGE(endProgram) void endProgram(std::int32_t status);

@@ -1,6 +1,5 @@
-// The browser page as the console's platform: keys typed in the page's terminal, frames drawn
-// by it with the same escape sequences as a real terminal, the page's clocks and its end of the
-// program.
+// The browser page as the console's platform: keys typed on the page, the screen shown in its
+// 25 text rows, the page's clocks and its end of the program.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -9,11 +8,11 @@
 
 #include "console/deadline.hpp"
 #include "console/screen.hpp"
+#include "terminal/browser_keys.hpp"
 #include "terminal/browser_page.hpp"
+#include "terminal/browser_rows.hpp"
 #include "terminal/run_end.hpp"
 #include "terminal/system_platform.hpp"
-#include "terminal/terminal_glyphs.hpp"
-#include "terminal/terminal_renderer.hpp"
 
 namespace zemparoline::terminal {
 namespace {
@@ -43,13 +42,13 @@ double timeoutFor(std::optional<MonotonicTime> deadline, MonotonicTime now) {
 
 class BrowserPage final : public console::Platform, private RunEndSteps {
  public:
-  BrowserPage() : renderer_(utf8GlyphBytes()) {}
-
   InputStatus readInput(std::string& bytes, std::optional<MonotonicTime> deadline) override {
     for (;;) {
-      std::array<char, 512> buffer{};
+      // A paste comes in large pieces.
+      std::array<char, 4096> buffer{};
       const std::int32_t count =
           page::readKeys(buffer.data(), buffer.size(), timeoutFor(deadline, monotonicNow()));
+      if (count == page::kPressOnly) return InputStatus::ModifierPressed;
       if (count > 0) {
         bytes.append(buffer.data(), static_cast<std::size_t>(count));
         return InputStatus::Bytes;
@@ -59,13 +58,14 @@ class BrowserPage final : public console::Platform, private RunEndSteps {
     }
   }
 
-  // The page's terminal: Enter is a carriage return there, and Ctrl+J does nothing.
+  // The page's keys: Enter is a carriage return there, and Ctrl+J does nothing.
   [[nodiscard]] bool inputIsTerminal() const override { return true; }
 
   void present(const console::Screen& screen) override {
-    const std::string frame = drawnYet_ ? renderer_.update(screen) : renderer_.redraw(screen);
-    drawnYet_ = true;
-    if (!frame.empty()) page::writeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()));
+    for (const browser::RowText& row : rows_.changes(screen)) {
+      page::showRow(row.row, row.text.data(), static_cast<std::uint32_t>(row.text.size()));
+    }
+    page::showCursor(screen.row(), screen.column());
   }
 
   MonotonicTime monotonicNow() override {
@@ -80,9 +80,9 @@ class BrowserPage final : public console::Platform, private RunEndSteps {
                      milliseconds % kMillisecondsPerSecond / 10};
   }
 
-  void bell() override { page::writeFrame("\a", 1); }
+  void bell() override { page::ring(); }
 
-  // The final screen stays on the page's terminal, which is never handed back.
+  // The final screen stays on the page, which is never handed back.
   [[noreturn]] void exitProgram(console::ProgramEnd end,
                                 const console::Screen& finalScreen) override {
     endRun(*this, true, end, finalScreen);
@@ -101,8 +101,7 @@ class BrowserPage final : public console::Platform, private RunEndSteps {
   }
   [[noreturn]] void exitProcess(int status) override { page::endProgram(status); }
 
-  TerminalRenderer renderer_;
-  bool drawnYet_ = false;
+  browser::PageRows rows_;
 };
 
 }  // namespace
@@ -113,6 +112,24 @@ std::uint32_t page::suspendRoom() {
 
 std::uint32_t page::suspendRoomSize() {
   return static_cast<std::uint32_t>(gSuspendRoom.size());
+}
+
+std::int32_t page::keyBytes(std::int32_t keyCode, std::int32_t character, std::int32_t modifiers,
+                            char* buffer, std::uint32_t capacity) {
+  const browser::BrowserKey key = browser::browserKey(browser::BrowserKeyEvent{
+      static_cast<std::uint16_t>(keyCode), static_cast<char16_t>(character),
+      static_cast<std::uint32_t>(modifiers)});
+  switch (key.kind) {
+    case browser::BrowserKeyKind::Nothing:
+      return 0;
+    case browser::BrowserKeyKind::PressOnly:
+      return page::kPressOnly;
+    case browser::BrowserKeyKind::Bytes:
+      break;
+  }
+  if (key.bytes.size() > capacity) return page::kNoRoom;
+  key.bytes.copy(buffer, key.bytes.size());
+  return static_cast<std::int32_t>(key.bytes.size());
 }
 
 std::unique_ptr<Platform> openSystemPlatform() {

@@ -1,5 +1,5 @@
 // The page in a real headless Chromium (the system's, found on PATH), served from 127.0.0.1,
-// and the screen read back from the page's terminal.
+// and the screen read back from the page's rows.
 import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
@@ -83,17 +83,13 @@ export class PageConsole {
     });
   }
 
-  // The 25 rows, without trailing blanks (the terminal holds the blanks that were written).
+  // The 25 rows, without trailing blanks.
   async rows() {
     return this.page.evaluate(() => {
-      // Before the page's module has run there is no terminal yet.
-      if (!window.zemparoline) return Array(25).fill('');
-      const buffer = window.zemparoline.terminal.buffer.active;
-      const rows = [];
-      for (let row = 0; row < 25; ++row) {
-        rows.push(buffer.getLine(row).translateToString().replace(/ +$/, ''));
-      }
-      return rows;
+      const rows = [...document.querySelectorAll('#screen > .row')];
+      // Before the page's module has run there are no rows yet.
+      if (rows.length !== 25) return Array(25).fill('');
+      return rows.map((row) => row.textContent.replace(/ +$/, ''));
     });
   }
 
@@ -109,8 +105,8 @@ export class PageConsole {
   // The cursor as (row, column), counted from 1.
   async cursor() {
     return this.page.evaluate(() => {
-      const buffer = window.zemparoline.terminal.buffer.active;
-      return [buffer.cursorY + 1, buffer.cursorX + 1];
+      const { cursorRow, cursorColumn } = document.getElementById('screen').dataset;
+      return [Number(cursorRow), Number(cursorColumn)];
     });
   }
 
@@ -133,12 +129,12 @@ export class PageConsole {
     for (const key of keys) await this.page.keyboard.press(key);
   }
 
-  // Text given to the terminal as a paste from the clipboard.
+  // Text given to the page as a paste from the clipboard.
   async paste(text) {
     await this.page.evaluate((pasted) => {
       const data = new DataTransfer();
       data.setData('text/plain', pasted);
-      const input = document.querySelector('.xterm-helper-textarea');
+      const input = document.getElementById('keys');
       input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
     }, text);
   }

@@ -110,14 +110,10 @@ describe('the page', { timeout: 120_000 }, () => {
     await screen.waitForRow(3, ' 2. BROJ  =     7');
 
     // Up is refused with the bell, and the line stays.
-    await screen.page.evaluate(() => {
-      window.bells = 0;
-      window.zemparoline.terminal.onBell(() => { window.bells += 1; });
-    });
     await screen.type('2');
     await screen.press('ArrowUp');
-    await waitFor('the bell', () => screen.page.evaluate(() => window.bells === 1),
-      () => screen.screen());
+    await waitFor('the bell', () => screen.page.evaluate(() =>
+      document.documentElement.dataset.bells === '1'), () => screen.screen());
     assert.equal(await screen.row(4), ' 3. BROJ  ?   2');
     await screen.press('Enter');
     await enterLines(screen, ['9', '1', '4']);
@@ -164,7 +160,7 @@ describe('the page', { timeout: 120_000 }, () => {
       ]);
       assert.deepEqual(rows.slice(11, 13), [' Nema točnog rješenja !', ' Najbliži broj je 105 !']);
 
-      const shot = await screenshotPixels(screen.page, '#terminal .xterm-screen');
+      const shot = await screenshotPixels(screen.page, '#screen');
       const cell = (row, column) => new Cell(shot, row, column);
       // A blank cell is all black; text is the console's light grey and nothing else.
       assert.ok(cell(1, 1).pixels().every(isBlack), 'a blank cell');

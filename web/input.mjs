@@ -1,0 +1,191 @@
+// The keys of the page: a focused text field of its own (so that a phone opens its keyboard),
+// read through its keydowns and its input events, and a row of keys on the screen for the
+// editing keys a touch keyboard lacks. Everything typed goes into the program's key queue,
+// once per change.
+
+// What the field holds between changes: one character, so that a phone's Backspace has
+// something to delete.
+const kSentinel = ' ';
+
+// The keys on the screen: label, what a screen reader calls it, and the keydown it stands for.
+const kTouchKeys = [
+  ['⌫', 'Briši lijevo (Backspace)', 8, 0],
+  ['Del', 'Briši znak (Del)', 46, 0],
+  ['Ins', 'Umetanje ili prepisivanje (Ins)', 45, 0],
+  ['Poč', 'Na početak retka (Home)', 36, 0],
+  ['Kraj', 'Na kraj retka (End)', 35, 0],
+  ['←', 'Lijevo', 37, 0],
+  ['→', 'Desno', 39, 0],
+  ['«', 'Riječ lijevo (Ctrl+←)', 37, 2],
+  ['»', 'Riječ desno (Ctrl+→)', 39, 2],
+  ['Briši →', 'Briši do kraja retka (Ctrl+End)', 35, 2],
+  ['Esc', 'Briši redak (Esc)', 27, 0],
+  ['Tab', 'Tabulator', 9, 0],
+  ['Unos ↵', 'Potvrdi redak (Enter)', 13, 0],
+  ['Prekid', 'Prekini program (Ctrl+C)', 3, 2],
+];
+
+// Keys the browser keeps for itself as well: reload, full screen, developer tools.
+const kBrowserKeys = new Set([116, 122, 123]);
+// The character of a key whose name is one character (or one beyond the first plane), else 0.
+function keyCharacter(key) {
+  return [...key].length === 1 ? key.charCodeAt(0) : 0;
+}
+
+// Shift, Ctrl, Alt, and whether the key is on the numeric keypad.
+function modifiersOf(event) {
+  return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+    (event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD ? 8 : 0);
+}
+
+// Text as the program's keys: a line end is Enter.
+function typedText(text) {
+  return text.replace(/\r\n?|\n/g, '\r');
+}
+
+export class PageInput {
+  #field;
+  #keys;
+  #accepting = false;
+  #composing = false;
+  #typed = false;
+
+  constructor(field, keys) {
+    this.#field = field;
+    this.#keys = keys;
+    field.addEventListener('keydown', (event) => this.#keyDown(event));
+    field.addEventListener('beforeinput', (event) => this.#beforeInput(event));
+    field.addEventListener('input', (event) => this.#takeFieldText(event.timeStamp));
+    field.addEventListener('compositionstart', () => { this.#composing = true; });
+    field.addEventListener('compositionend', (event) => {
+      this.#composing = false;
+      this.#takeFieldText(event.timeStamp);
+    });
+    field.addEventListener('paste', (event) => this.#paste(event));
+    this.#resetField();
+  }
+
+  // Whether keys go to a program; after its end they go nowhere.
+  set accepting(accepting) {
+    this.#accepting = accepting;
+    this.#typed = false;
+    this.#resetField();
+  }
+
+  // Whether anything was typed into this run: leaving the page then asks first.
+  get typed() { return this.#typed; }
+
+  focus() { this.#field.focus({ preventScroll: true }); }
+
+  // The row of keys on the screen, in `holder`.
+  addTouchKeys(holder) {
+    for (const [label, name, keyCode, modifiers] of kTouchKeys) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.setAttribute('aria-label', name);
+      // The field keeps the focus, and with it the phone's keyboard.
+      button.addEventListener('pointerdown', (event) => event.preventDefault());
+      button.addEventListener('click', (event) => {
+        this.#push({ keyCode, character: 0, modifiers }, event.timeStamp);
+      });
+      holder.append(button);
+    }
+  }
+
+  #push(key, time) {
+    if (!this.#accepting) return;
+    this.#typed = true;
+    this.#keys.pushKey(key, time);
+  }
+
+  #pushText(text, time) {
+    if (!this.#accepting || text.length === 0) return;
+    this.#typed = true;
+    this.#keys.pushText(typedText(text), time);
+  }
+
+  #keyDown(event) {
+    if (!this.#accepting) {
+      // After the end only Tab does anything: it moves on to the button.
+      if (event.key !== 'Tab') event.preventDefault();
+      return;
+    }
+    // A phone's keyboard (229) and composed characters come as input events.
+    if (event.isComposing || event.keyCode === 229) return;
+    if (['Dead', 'Process', 'Unidentified'].includes(event.key)) return;
+    if (event.metaKey) return;
+    // Paste, copy of a selection, Shift+Tab out of the field, the browser's zoom: the browser's.
+    const ctrl = event.ctrlKey && !event.altKey;
+    if (ctrl && ['v', 'V'].includes(event.key)) return;
+    if (event.shiftKey && event.key === 'Insert') return;
+    if (ctrl && ['c', 'C'].includes(event.key) && !document.getSelection()?.isCollapsed) return;
+    if (event.key === 'Tab' && event.shiftKey) return;
+    if (ctrl && ['+', '=', '0'].includes(event.key)) return;
+
+    this.#push({ keyCode: event.keyCode, character: keyCharacter(event.key),
+      modifiers: modifiersOf(event) }, event.timeStamp);
+    if (!kBrowserKeys.has(event.keyCode) && !['Shift', 'Control', 'Alt'].includes(event.key)) {
+      event.preventDefault();
+    }
+  }
+
+  // What can be taken before the field changes is taken here and the change is cancelled; what
+  // cannot (a composition, a keyboard that does not let it be cancelled) is read from the field
+  // afterwards.
+  #beforeInput(event) {
+    if (!this.#accepting) {
+      event.preventDefault();
+      return;
+    }
+    if (!event.cancelable || event.isComposing || this.#composing) return;
+    const key = (keyCode) => ({ keyCode, character: 0, modifiers: 0 });
+    switch (event.inputType) {
+      case 'insertText':
+        this.#pushText(event.data ?? '', event.timeStamp);
+        break;
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        this.#push(key(13), event.timeStamp);
+        break;
+      case 'deleteContentBackward':
+        this.#push(key(8), event.timeStamp);
+        break;
+      case 'deleteContentForward':
+        this.#push(key(46), event.timeStamp);
+        break;
+      case 'insertFromPaste':
+      case 'insertFromDrop':
+        this.#pushText(event.dataTransfer?.getData('text/plain') ?? event.data ?? '',
+          event.timeStamp);
+        break;
+      case 'insertCompositionText':
+        return;
+      default:
+        break;
+    }
+    event.preventDefault();
+  }
+
+  // The field's change since it held the sentinel alone: text added after it, or the sentinel
+  // deleted (Backspace).
+  #takeFieldText(time) {
+    if (this.#composing) return;
+    const value = this.#field.value;
+    if (value === kSentinel) return;
+    if (value.startsWith(kSentinel)) this.#pushText(value.slice(kSentinel.length), time);
+    else if (value === '') this.#push({ keyCode: 8, character: 0, modifiers: 0 }, time);
+    else this.#pushText(value, time);
+    this.#resetField();
+  }
+
+  #paste(event) {
+    event.preventDefault();
+    this.#pushText(event.clipboardData?.getData('text/plain') ?? '', event.timeStamp);
+  }
+
+  #resetField() {
+    this.#field.value = kSentinel;
+    this.#field.setSelectionRange(kSentinel.length, kSentinel.length);
+  }
+}

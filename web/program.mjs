@@ -1,0 +1,220 @@
+// One run of the console program (zemparoline.wasm): a fresh instance of the module, from the
+// title panel to its end. The program waits for keys by suspending itself (binaryen's
+// asyncify), so that it runs on the page's own thread without blocking it.
+
+// binaryen's asyncify: the states of asyncify_get_state.
+const kUnwinding = 1;
+const kRewinding = 2;
+
+// What readKeys gives for a Shift, Ctrl or Alt pressed alone, and what keyBytes gives when the
+// key's bytes do not fit.
+const kPressOnly = -1;
+const kNoRoom = -2;
+
+// Thrown through the module's frames when the program ends.
+class ProgramEnd {
+  constructor(status) { this.status = status; }
+}
+
+// The time of an event that happens now, on the clock of the events' time stamps.
+export function eventClock() {
+  return new Event('now').timeStamp;
+}
+
+// The bytes that begin longer keys: a lone Esc, Alt+[ and Alt+O. A key after one of them
+// waits until the program's decoder has taken it alone (its timeout is 25 ms).
+const kHeldAfterPrefix = 100;
+function beginsLongerKey(bytes) {
+  if (bytes[0] !== 0x1b) return false;
+  return bytes.length === 1 || (bytes.length === 2 && (bytes[1] === 0x5b || bytes[1] === 0x4f));
+}
+
+// Keys typed on the page, in the order pressed, until the program takes them: keydowns (mapped
+// to bytes by the program itself) and typed or pasted text. Each has the time stamp of its
+// event.
+export class KeyQueue {
+  #entries = [];
+  #wake = null;
+  #heldUntil = 0;
+
+  // A keydown: { keyCode, character, modifiers }.
+  pushKey(key, time) {
+    this.#entries.push({ key, time });
+    this.#wake?.();
+  }
+
+  pushText(text, time) {
+    if (text.length === 0) return;
+    this.#entries.push({ text: true, bytes: new TextEncoder().encode(text), offset: 0, time });
+    this.#wake?.();
+  }
+
+  // Whether keys wait that may go now.
+  get ready() {
+    return this.#entries.length > 0 && performance.now() >= this.#heldUntil;
+  }
+
+  clear() {
+    this.#entries = [];
+    this.#wake = null;
+    this.#heldUntil = 0;
+  }
+
+  // Moves the bytes of the keys pressed up to `until` (all of them without it) into the
+  // buffer; gives the count, or kPressOnly when the first key is a modifier alone.
+  fill(exports, address, capacity, until) {
+    let used = 0;
+    while (this.ready && used < capacity) {
+      const entry = this.#entries[0];
+      if (until !== undefined && entry.time > until) break;
+      if (entry.text) {
+        used += this.#fillText(entry, exports, address + used, capacity - used);
+        continue;
+      }
+      const { keyCode, character, modifiers } = entry.key;
+      const count = exports.keyBytes(keyCode, character, modifiers, address + used,
+        capacity - used);
+      if (count === kNoRoom || (count === kPressOnly && used > 0)) break;
+      this.#entries.shift();
+      if (count === kPressOnly) return kPressOnly;
+      const bytes = new Uint8Array(exports.memory.buffer, address + used, count);
+      used += count;
+      if (beginsLongerKey(bytes)) {
+        this.#heldUntil = performance.now() + kHeldAfterPrefix;
+        break;
+      }
+    }
+    return used;
+  }
+
+  #fillText(entry, exports, address, capacity) {
+    const length = Math.min(capacity, entry.bytes.length - entry.offset);
+    new Uint8Array(exports.memory.buffer, address, length)
+      .set(entry.bytes.subarray(entry.offset, entry.offset + length));
+    entry.offset += length;
+    if (entry.offset === entry.bytes.length) this.#entries.shift();
+    return length;
+  }
+
+  // Resolves when keys arrive, when held keys may go, or when the time is up; a negative time
+  // has no limit.
+  arrival(timeoutMilliseconds) {
+    const held = this.#entries.length > 0 ? this.#heldUntil - performance.now() : -1;
+    const limit = held >= 0 && (timeoutMilliseconds < 0 || held < timeoutMilliseconds) ?
+      held : timeoutMilliseconds;
+    return new Promise((resolve) => {
+      let timer = null;
+      const done = () => {
+        clearTimeout(timer);
+        this.#wake = null;
+        resolve();
+      };
+      if (limit >= 0) timer = setTimeout(done, limit);
+      this.#wake = done;
+    });
+  }
+}
+
+// The system interface that the C and C++ libraries use: the error stream, and the end.
+function systemInterface(memory, writeError) {
+  return {
+    fd_write(fd, vectors, count, writtenAddress) {
+      const view = new DataView(memory());
+      let written = 0;
+      for (let index = 0; index < count; ++index) {
+        const address = view.getUint32(vectors + 8 * index, true);
+        const length = view.getUint32(vectors + 8 * index + 4, true);
+        if (fd === 2) writeError(new Uint8Array(memory(), address, length));
+        written += length;
+      }
+      view.setUint32(writtenAddress, written, true);
+      return 0;
+    },
+    fd_close: () => 0,
+    fd_seek: () => 70,  // not seekable
+    fd_fdstat_get: () => 8,  // no such file
+    proc_exit(status) { throw new ProgramEnd(status); },
+  };
+}
+
+// Runs the program once. `view` shows it: showRow(row, text), showCursor(row, column), ring(),
+// waiting(timeoutMilliseconds) before each wait for keys. Resolves with the exit status; a trap
+// rejects.
+export async function runProgram(module, view, keys) {
+  let exports = null;
+  let resumed = null;
+  // A poll after the program has run lets the page's pending events in first; the keys whose
+  // events happened before the poll then count as typed before it.
+  let pollTime = null;
+  let hasRun = true;
+  const memory = () => exports.memory.buffer;
+  const decoder = new TextDecoder();
+  const writeError = (bytes) => console.error(decoder.decode(bytes));
+
+  const page = {
+    timeOfDayMilliseconds() {
+      const now = new Date();
+      return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+        now.getMilliseconds();
+    },
+    monotonicMilliseconds: () => performance.now(),
+    showRow(row, address, length) {
+      view.showRow(row, decoder.decode(new Uint8Array(memory(), address, length)));
+    },
+    showCursor: (row, column) => view.showCursor(row, column),
+    ring: () => view.ring(),
+    readKeys(address, capacity, timeoutMilliseconds) {
+      if (exports.asyncify_get_state() === kRewinding) {
+        exports.asyncify_stop_rewind();
+        const until = pollTime ?? undefined;
+        pollTime = null;
+        return keys.fill(exports, address, capacity, until);
+      }
+      if (timeoutMilliseconds === 0 && hasRun) {
+        // Events that happened while the program ran are still queued in the browser: a pause
+        // lets them in, and those from before the poll count as typed before it.
+        pollTime = eventClock();
+        resumed = new Promise((resolve) => setTimeout(resolve, 0));
+        suspend();
+        return 0;
+      }
+      if (!keys.ready && timeoutMilliseconds !== 0) {
+        view.waiting(timeoutMilliseconds);
+        resumed = keys.arrival(timeoutMilliseconds);
+        suspend();
+        return 0;
+      }
+      return keys.fill(exports, address, capacity);
+    },
+    endProgram(status) { throw new ProgramEnd(status); },
+  };
+
+  const instance = await WebAssembly.instantiate(module,
+    { zemparoline: page, wasi_snapshot_preview1: systemInterface(memory, writeError) });
+  exports = instance.exports;
+
+  // The suspended stack is kept in a room the program lends: its first 8 bytes say where the
+  // free part of it starts and where it ends.
+  const room = exports.suspendRoom();
+  function suspend() {
+    const header = new Uint32Array(memory(), room, 2);
+    header[0] = room + 8;
+    header[1] = room + exports.suspendRoomSize();
+    exports.asyncify_start_unwind(room);
+  }
+
+  for (;;) {
+    try {
+      exports._start();
+    } catch (error) {
+      if (error instanceof ProgramEnd) return error.status;
+      throw error;
+    }
+    if (exports.asyncify_get_state() !== kUnwinding) return 0;
+    exports.asyncify_stop_unwind();
+    // After a poll's pause the program has not run since it polled; after a wait it has.
+    hasRun = pollTime === null;
+    await resumed;
+    exports.asyncify_start_rewind(room);
+  }
+}

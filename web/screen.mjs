@@ -1,0 +1,152 @@
+// The console's 25 x 80 screen on the page: one text element per row, a cursor element, the
+// size set by the font size, the bell, and what a screen reader is told.
+
+const kRows = 25;
+const kColumns = 80;
+const kSmallestText = 12;  // CSS px: legible on a phone without pinching
+const kBoxCharacters = /[\u2500-\u257f]/g;
+
+// The screen as the program shows it. `holder` scrolls when the screen is wider than it.
+export class PageScreen {
+  #screen;
+  #holder;
+  #cursor;
+  #rows = [];
+  #spoken;
+  #changed = new Set();
+  #cursorRow = 0;
+  #spokenCursorRow = 0;
+
+  constructor(screen, holder, spoken) {
+    this.#screen = screen;
+    this.#holder = holder;
+    this.#spoken = spoken;
+    const blank = ' '.repeat(kColumns);
+    for (let row = 1; row <= kRows; ++row) {
+      const element = document.createElement('div');
+      element.className = 'row';
+      element.textContent = blank;
+      this.#rows.push(element);
+    }
+    this.#cursor = document.createElement('div');
+    this.#cursor.id = 'cursor';
+    this.#cursor.setAttribute('aria-hidden', 'true');
+    screen.replaceChildren(...this.#rows, this.#cursor);
+    screen.addEventListener('copy', (event) => this.#copy(event));
+  }
+
+  reset() {
+    const blank = ' '.repeat(kColumns);
+    for (const row of this.#rows) row.textContent = blank;
+    this.#changed.clear();
+    this.#spokenCursorRow = 0;
+    this.#spoken.textContent = '';
+    this.showCursor(1, 1);
+  }
+
+  showRow(row, text) {
+    const element = this.#rows[row - 1];
+    if (element.textContent === text) return;
+    element.textContent = text;
+    this.#changed.add(row);
+  }
+
+  showCursor(row, column) {
+    if (this.#cursorRow === row && this.#cursor.dataset.column === String(column)) return;
+    this.#cursorRow = row;
+    this.#screen.dataset.cursorRow = row;
+    this.#screen.dataset.cursorColumn = column;
+    this.#cursor.dataset.column = column;
+    this.#cursor.style.setProperty('--row', row - 1);
+    this.#cursor.style.setProperty('--column', column - 1);
+    this.#followCursor();
+  }
+
+  // The program waits for the user: what changed since it last waited is read out, the row being
+  // typed on only when it is a new one (its prompt).
+  announce() {
+    if (this.#cursorRow !== this.#spokenCursorRow) this.#changed.add(this.#cursorRow);
+    else this.#changed.delete(this.#cursorRow);
+    this.#spokenCursorRow = this.#cursorRow;
+    const lines = [...this.#changed].sort((a, b) => a - b)
+      .map((row) => spokenText(this.#rows[row - 1].textContent))
+      .filter((line) => line.length > 0);
+    this.#changed.clear();
+    if (lines.length > 0) this.#spoken.textContent = lines.join('\n');
+  }
+
+  // The largest font size at which the screen fits the holder, but never below the smallest
+  // legible one: then the holder scrolls and follows the cursor.
+  fit() {
+    const style = this.#screen.style;
+    style.fontSize = '100px';
+    const width = this.#rows[0].getBoundingClientRect().width;
+    const height = this.#screen.getBoundingClientRect().height;
+    const holder = getComputedStyle(this.#holder);
+    const across = this.#holder.clientWidth - parseFloat(holder.paddingLeft) -
+      parseFloat(holder.paddingRight);
+    const down = this.#holder.clientHeight - parseFloat(holder.paddingTop) -
+      parseFloat(holder.paddingBottom);
+    const fits = Math.min(across / width, down / height) * 100;
+    style.fontSize = `${Math.max(kSmallestText, Math.floor(fits * 4) / 4)}px`;
+    this.#followCursor();
+  }
+
+  #followCursor() {
+    const holder = this.#holder;
+    if (holder.scrollWidth <= holder.clientWidth) return;
+    const cell = this.#rows[0].getBoundingClientRect().width / kColumns;
+    const x = (Number(this.#cursor.dataset.column) - 1) * cell;
+    const margin = 4 * cell;
+    if (x - margin < holder.scrollLeft) holder.scrollLeft = Math.max(0, x - margin);
+    else if (x + margin > holder.scrollLeft + holder.clientWidth) {
+      holder.scrollLeft = x + margin - holder.clientWidth;
+    }
+  }
+
+  // A copy gives the rows' text without the blanks that fill them out.
+  #copy(event) {
+    const text = document.getSelection()?.toString() ?? '';
+    if (!text || !event.clipboardData) return;
+    event.clipboardData.setData('text/plain', text.split('\n').map((line) => line.trimEnd())
+      .join('\n'));
+    event.preventDefault();
+  }
+}
+
+// A row as a screen reader should hear it: without the frame's lines and runs of blanks.
+function spokenText(row) {
+  return row.replace(kBoxCharacters, ' ').replace(/ +/g, ' ').trim();
+}
+
+// The bell: one short tone at a time, where the browser lets the page play one; bells while it
+// sounds are part of it. The tones rung so far are on the page's `data-bells`.
+const kToneSeconds = 0.15;
+
+export class Bell {
+  #audio = null;
+  #endsAt = -Infinity;
+  #tones = 0;
+
+  ring() {
+    const now = performance.now() / 1000;
+    if (now < this.#endsAt) return;
+    this.#endsAt = now + kToneSeconds;
+    document.documentElement.dataset.bells = ++this.#tones;
+    const AudioContext = window.AudioContext ?? window.webkitAudioContext;
+    if (!AudioContext) return;
+    try {
+      this.#audio ??= new AudioContext();
+      const audio = this.#audio;
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.frequency.value = 800;
+      volume.gain.value = 0.1;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + kToneSeconds);
+    } catch {
+      // no sound where the browser allows none
+    }
+  }
+}
