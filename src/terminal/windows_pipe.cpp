@@ -1,5 +1,6 @@
 #include "terminal/windows_pipe.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -24,10 +25,13 @@ std::optional<PipeReader> PipeReader::start(HANDLE input) {
 
 bool PipeReader::take(std::string& bytes) {
   const std::lock_guard<std::mutex> lock(channel_->mutex);
-  bytes += channel_->bytes;
-  channel_->bytes.clear();
-  if (!channel_->ended) ResetEvent(channel_->arrived);
-  return channel_->ended;
+  const std::size_t count = std::min(channel_->bytes.size(), kMostPerTake);
+  bytes.append(channel_->bytes, 0, count);
+  channel_->bytes.erase(0, count);
+  channel_->taken.notify_one();
+  const bool allTaken = channel_->bytes.empty();
+  if (!channel_->ended && allTaken) ResetEvent(channel_->arrived);
+  return channel_->ended && allTaken;
 }
 
 DWORD WINAPI PipeReader::readUntilEnd(void* reading) {
@@ -40,7 +44,8 @@ DWORD WINAPI PipeReader::readUntilEnd(void* reading) {
     const bool read =
         ReadFile(input, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr) != 0;
     // The end of a file reads as nothing; that of a pipe fails, or under wine reads as nothing.
-    const std::lock_guard<std::mutex> lock(channel->mutex);
+    std::unique_lock<std::mutex> lock(channel->mutex);
+    channel->taken.wait(lock, [&] { return channel->bytes.size() < kMostWaiting; });
     if (!read || count == 0) {
       channel->ended = true;
       SetEvent(channel->arrived);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,8 +21,14 @@ class PipeReader {
 
   // Signalled while bytes or the end are there to be taken.
   [[nodiscard]] HANDLE arrived() const { return channel_->arrived; }
-  // Appends the bytes that have arrived; true once the input has ended and all is taken.
+  // Appends the bytes that have arrived, at most kMostPerTake of them, as one read of a pipe
+  // gives; true once the input has ended and all is taken.
   bool take(std::string& bytes);
+
+  static constexpr std::size_t kMostPerTake = 4096;
+  // The reading thread waits while this much is untaken, as a writer waits on a full pipe: an
+  // endless writer neither fills the memory nor hands over more than the program asks for.
+  static constexpr std::size_t kMostWaiting = 64 * 1024;
 
  private:
   struct Channel {
@@ -30,6 +38,7 @@ class PipeReader {
     ~Channel();
 
     std::mutex mutex;
+    std::condition_variable taken;
     std::string bytes;
     bool ended = false;
     HANDLE arrived = nullptr;  // reset by the taker, under the mutex
