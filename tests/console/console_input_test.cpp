@@ -142,9 +142,11 @@ TEST_F(ConsoleInputTest, EndOfInputWithNothingTypedEndsTheProgramWithStatusOne) 
   for (const auto& [typed, lastRow, lastRowText] : cases) {
     console.clearScreen();
     platform.type(typed);
+    // A copy: clang 14 cannot capture a structured binding.
+    const bool lineEntered = typed.ends_with('\r');
     const ProgramEnded ended = runToEnd([&] {
       (void)readAfterPrompt(3);
-      if (typed.ends_with('\r')) (void)console.readLine();
+      if (lineEntered) (void)console.readLine();
     });
     EXPECT_EQ(ended.status, 1) << typed;
     EXPECT_EQ(ended.message, "zemparoline: the input ended before the line was entered\n");
