@@ -62,13 +62,13 @@ export class PageScreen {
     this.#followCursor();
   }
 
-  // The program waits for the user: what changed since it last waited is read out, the row being
-  // typed on only when it is a new one (its prompt).
+  // The program waits for the user: what changed since it last waited is read out, and last
+  // the row being typed on when it is a new one (its prompt).
   announce() {
-    if (this.#cursorRow !== this.#spokenCursorRow) this.#changed.add(this.#cursorRow);
-    else this.#changed.delete(this.#cursorRow);
+    const prompt = this.#cursorRow !== this.#spokenCursorRow ? [this.#cursorRow] : [];
+    this.#changed.delete(this.#cursorRow);
     this.#spokenCursorRow = this.#cursorRow;
-    const lines = [...this.#changed].sort((a, b) => a - b)
+    const lines = [...[...this.#changed].sort((a, b) => a - b), ...prompt]
       .map((row) => spokenText(this.#rows[row - 1].textContent))
       .filter((line) => line.length > 0);
     this.#changed.clear();

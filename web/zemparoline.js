@@ -93,7 +93,10 @@ function start() {
     touchToggle.setAttribute('aria-pressed', String(shown));
   };
   showTouchKeys(coarse.matches);
-  touchToggle.addEventListener('click', () => showTouchKeys(touchKeys.hidden));
+  touchToggle.addEventListener('click', () => {
+    showTouchKeys(touchKeys.hidden);
+    input.focus();
+  });
 
   // A click on the screen gives the keys to the program, unless it made a selection.
   holder.addEventListener('click', () => {

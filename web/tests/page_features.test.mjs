@@ -1,0 +1,307 @@
+// What the page adds to the console: nothing lost at the end, keys pressed during the search,
+// long pastes and their bells, selection and copy, what a screen reader hears, a phone's
+// keyboard and the keys on the screen, and text that stays legible on a phone.
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { Browser, waitFor } from './browser.mjs';
+
+const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
+  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
+
+const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
+const kPuzzle = ['3', '7', '2', '9', '1', '4', '347'];
+const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
+
+describe('the page', { timeout: 120_000 }, () => {
+  let browser;
+  let screen;
+  before(async () => {
+    browser = await Browser.start(kPageFolder);
+  });
+  after(async () => {
+    await browser?.stop();
+  });
+
+  async function openPage() {
+    screen = await browser.open();
+    await screen.waitForPanel();
+    return screen;
+  }
+
+  async function closePage() {
+    assert.deepEqual(screen.errors, [], 'errors on the page');
+    await screen.close();
+  }
+
+  const run = () => screen.page.evaluate(() => document.documentElement.dataset.run);
+  const focused = () => screen.page.evaluate(() => document.activeElement?.id);
+  const waitForRun = (state) => waitFor(`the run ${state}`, async () => (await run()) === state,
+    () => screen.screen());
+
+  async function solve(lines = kPuzzle) {
+    for (const line of lines) {
+      await screen.type(line);
+      await screen.press('Enter');
+    }
+    await screen.waitForRow(20, kTimeLine);
+  }
+
+  test('the last screen stays: keys after the end, held or typed, start nothing', async () => {
+    await openPage();
+    await solve();
+    await screen.press('x');
+    await waitForRun('ended');
+    const rows = await screen.rows();
+    assert.equal(await focused(), 'keys', 'the focus stays where it was');
+
+    // A held Enter, a double press, typing: nothing happens.
+    const keyboard = screen.page.keyboard;
+    await keyboard.down('Enter');
+    for (let repeat = 0; repeat < 3; ++repeat) await keyboard.down('Enter');
+    await keyboard.up('Enter');
+    await screen.press('Enter', 'Enter', '5', 'Space');
+    assert.equal(await run(), 'ended');
+    assert.deepEqual(await screen.rows(), rows);
+
+    // Tab reaches the button; a key that was already down when it got there does not press it.
+    await keyboard.down('Enter');
+    await screen.press('Tab');
+    assert.equal(await focused(), 'again');
+    await keyboard.down('Enter');
+    await keyboard.up('Enter');
+    assert.equal(await run(), 'ended');
+    assert.deepEqual(await screen.rows(), rows);
+    // A fresh Enter on it does.
+    await screen.press('Enter');
+    await waitForRun('running');
+    await screen.waitForRow(12, '');
+    await screen.waitForPanel();
+    await closePage();
+  });
+
+  test('a key pressed while the search ran is queued before the wait and does not end it',
+    async () => {
+      await openPage();
+      // The key's event happens during the search but reaches the page after it: an event
+      // dispatched once the program has taken the Enter, with the time stamp of the search.
+      await screen.page.evaluate(() => {
+        window.armed = true;
+        addEventListener('keydown', (enter) => {
+          if (!window.armed || enter.key !== 'Enter' || !document.getElementById('screen')
+            .querySelectorAll('.row')[8].textContent.includes('347')) return;
+          window.armed = false;
+          setTimeout(() => {
+            const key = new KeyboardEvent('keydown', { key: ' ', bubbles: true, cancelable: true });
+            Object.defineProperty(key, 'keyCode', { value: 32 });
+            Object.defineProperty(key, 'timeStamp', { value: enter.timeStamp + 1 });
+            document.getElementById('keys').dispatchEvent(key);
+            // Whatever the key did, it has done when this runs.
+            setTimeout(() => { window.runAfterKey = document.documentElement.dataset.run; }, 0);
+          }, 0);
+        }, true);
+      });
+      await solve();
+      const state = await waitFor('the key taken', () =>
+        screen.page.evaluate(() => window.runAfterKey), () => screen.screen());
+      assert.equal(state, 'running', 'the key ended the wait');
+      // A key pressed during the wait ends it.
+      await screen.press('Space');
+      await waitForRun('ended');
+      assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
+      await closePage();
+    });
+
+  test('a 1 MB paste fills the line, merges its bells, and the page answers keys after it',
+    async () => {
+      await openPage();
+      await screen.paste('1'.repeat(1 << 20));
+      await screen.waitForRow(5, /^1+$/, 30_000);
+      const rows = await screen.rows();
+      assert.equal(rows.slice(1, 6).join('').replace(' 1. BROJ  ?   ', ''), '1'.repeat(255));
+      const bells = Number(await screen.page.evaluate(() => document.documentElement.dataset.bells));
+      assert.ok(bells >= 1 && bells < 1000, `${bells} tones for 1,048,321 refused characters`);
+      await screen.press('Escape');
+      await screen.waitForRow(2, ' 1. BROJ  ?');
+      await screen.type('5');
+      await screen.waitForRow(2, ' 1. BROJ  ?   5');
+      await closePage();
+    });
+
+  // The chain's rows by the mouse, from the start of row 12 to column 16 of row 16.
+  async function dragOverChain() {
+    const box = async (row) => screen.page.locator(`#screen > .row:nth-child(${row})`)
+      .boundingBox();
+    const first = await box(12);
+    const last = await box(16);
+    const cell = first.width / 80;
+    await screen.page.mouse.move(first.x + cell * 0.2, first.y + first.height / 2);
+    await screen.page.mouse.down();
+    await screen.page.mouse.move(last.x + cell * 15.5, last.y + last.height / 2, { steps: 5 });
+    await screen.page.mouse.up();
+  }
+
+  for (const [width, height] of [[1280, 800], [640, 480], [1920, 1200]]) {
+    test(`the mouse selects the chain and a copy gives its rows, at ${width} x ${height}`,
+      async () => {
+        await openPage();
+        await screen.page.setViewportSize({ width, height });
+        await solve();
+        await dragOverChain();
+        const selected = await screen.page.evaluate(() => document.getSelection().toString());
+        assert.deepEqual(selected.split('\n').map((line) => line.trimEnd()), kChain);
+        const copied = await screen.page.evaluate(() => {
+          let text = null;
+          document.addEventListener('copy', (event) => {
+            text = event.clipboardData.getData('text/plain');
+          }, { once: true });
+          const copy = new ClipboardEvent('copy', { clipboardData: new DataTransfer(),
+            bubbles: true, cancelable: true });
+          document.getSelection().anchorNode.parentElement.dispatchEvent(copy);
+          return text;
+        });
+        assert.equal(copied, kChain.join('\n'));
+        await closePage();
+      });
+  }
+
+  test('a screen reader hears each prompt, each entered line, the chain and the report',
+    async () => {
+      await openPage();
+      const spoken = () => screen.page.locator('#spoken').textContent();
+      assert.equal(await screen.page.locator('#spoken').getAttribute('aria-live'), 'polite');
+      assert.match(await spoken(), /Zemparoline, verzija 2\.1/);
+      assert.match(await spoken(), /1\. BROJ \?$/);
+      await screen.type('3');
+      await screen.press('Enter');
+      await waitFor('the echo and the next prompt', async () =>
+        (await spoken()) === '1. BROJ = 3\n2. BROJ ?', () => screen.screen());
+      await solve(kPuzzle.slice(1));
+      await waitFor('the chain and the time', async () => {
+        const lines = (await spoken()).split('\n');
+        return kChain.every((line) => lines.includes(line.trim())) &&
+          lines.some((line) => /^T = [0-9.]+ s$/.test(line));
+      }, () => screen.screen());
+      // The controls speak Croatian.
+      assert.match(await screen.page.locator('#keys').getAttribute('aria-label'), /Unos/);
+      assert.match(await screen.page.locator('#screen').getAttribute('aria-label'), /Zaslon/);
+      await closePage();
+    });
+
+  test('a phone keyboard types through its input events, each change once', async () => {
+    await openPage();
+    // What phone keyboards send: a keydown of 229, then the change as an input event, one that
+    // can be cancelled or one made already; a composition; Backspace and Enter as input types.
+    const phone = (steps) => screen.page.evaluate((list) => {
+      const field = document.getElementById('keys');
+      const fire = (type, init, Type = InputEvent) => field.dispatchEvent(new Type(type,
+        { bubbles: true, ...init }));
+      for (const [kind, data] of list) {
+        fire('keydown', { key: 'Unidentified', keyCode: 229 }, KeyboardEvent);
+        if (kind === 'cancelled') {
+          const inputType = { '\n': 'insertLineBreak', '\b': 'deleteContentBackward' }[data] ??
+            'insertText';
+          fire('beforeinput', { inputType, data, cancelable: true });
+        } else if (kind === 'made') {
+          fire('beforeinput', { inputType: 'insertText', data, cancelable: false });
+          field.value += data;
+          fire('input', { inputType: 'insertText', data });
+        } else if (kind === 'deleted') {
+          fire('beforeinput', { inputType: 'deleteContentBackward', cancelable: false });
+          field.value = '';
+          fire('input', { inputType: 'deleteContentBackward' });
+        } else if (kind === 'composed') {
+          fire('compositionstart', { data: '' }, CompositionEvent);
+          for (let length = 1; length <= data.length; ++length) {
+            fire('beforeinput', { inputType: 'insertCompositionText', data: data.slice(0, length),
+              isComposing: true, cancelable: false });
+            field.value = ` ${data.slice(0, length)}`;
+            fire('input', { inputType: 'insertCompositionText', data: data.slice(0, length),
+              isComposing: true });
+          }
+          fire('compositionend', { data }, CompositionEvent);
+          fire('input', { inputType: 'insertCompositionText', data });
+        }
+      }
+    }, steps);
+    await phone([['cancelled', '3'], ['made', '4'], ['composed', '56']]);
+    await screen.waitForRow(2, ' 1. BROJ  ?   3456');
+    await phone([['deleted'], ['cancelled', '\b'], ['made', '7']]);
+    await screen.waitForRow(2, ' 1. BROJ  ?   347');
+    await phone([['deleted'], ['deleted'], ['cancelled', '\n']]);
+    await screen.waitForRow(2, ' 1. BROJ  =     3');
+    await screen.waitForRow(3, ' 2. BROJ  ?');
+    await closePage();
+  });
+
+  test('the keys on the screen: large, in Croatian, every editing key and the break', async () => {
+    await openPage();
+    const keys = screen.page.locator('#touch-keys button');
+    assert.equal(await screen.page.locator('#touch-keys').isVisible(), false, 'shown on a desktop');
+    await screen.page.locator('#touch-toggle').click();
+    assert.equal(await keys.count(), 14);
+    for (const box of await Promise.all((await keys.all()).map((key) => key.boundingBox()))) {
+      assert.ok(box.width >= 44 && box.height >= 44, `a key of ${box.width} x ${box.height}`);
+    }
+    const tap = (name) => screen.page.locator(`#touch-keys button[aria-label^="${name}"]`).click();
+    assert.equal(await focused(), 'keys', 'the keys leave the focus in the field');
+    await screen.type('89');
+    await tap('Na početak');
+    await tap('Briši znak');
+    await screen.waitForRow(2, ' 1. BROJ  ?   9');
+    await tap('Umetanje');
+    await screen.type('1');
+    await tap('Na kraj');
+    await tap('Lijevo');
+    await tap('Desno');
+    await tap('Briši lijevo');
+    await screen.waitForRow(2, ' 1. BROJ  ?   1');
+    await screen.type('0 2');
+    await tap('Riječ lijevo');
+    await tap('Briši do kraja');
+    await screen.waitForRow(2, ' 1. BROJ  ?   10');
+    await tap('Riječ lijevo');
+    await tap('Riječ desno');
+    await tap('Tabulator');
+    await screen.waitForRow(2, ' 1. BROJ  ?   10');
+    await tap('Potvrdi');
+    await screen.waitForRow(2, ' 1. BROJ  =    10');
+    await screen.type('77');
+    await tap('Briši redak');
+    await screen.waitForRow(3, ' 2. BROJ  ?');
+    await screen.type('6');
+    await tap('Prekini');
+    await screen.waitForRow(3, ' 2. BROJ  ?   6*Break*');
+    await closePage();
+  });
+
+  test('text stays legible on a phone: 12 px at least, the view following the cursor',
+    async () => {
+      await openPage();
+      const fontSize = () => screen.page.evaluate(() =>
+        parseFloat(getComputedStyle(document.getElementById('screen')).fontSize));
+      await screen.page.setViewportSize({ width: 844, height: 390 });
+      await waitFor('the font for landscape', async () => (await fontSize()) >= 12,
+        () => screen.screen());
+      await screen.page.setViewportSize({ width: 390, height: 844 });
+      await waitFor('the font for portrait', async () => (await fontSize()) === 12,
+        () => screen.screen());
+      // The cursor goes out to column 80 and back; the view keeps it in sight.
+      const cursorInView = () => screen.page.evaluate(() => {
+        const cursor = document.getElementById('cursor').getBoundingClientRect();
+        const view = document.getElementById('console').getBoundingClientRect();
+        return cursor.left >= view.left && cursor.right <= view.right;
+      });
+      await screen.type('1'.repeat(66));
+      await waitFor('the cursor at the end of the row', async () =>
+        (await screen.cursor())[1] === 80, () => screen.screen());
+      assert.ok(await cursorInView(), 'the cursor at column 80 in view');
+      await screen.press('Home');
+      await waitFor('the cursor back', async () => (await screen.cursor())[1] === 15,
+        () => screen.screen());
+      assert.ok(await cursorInView(), 'the cursor at column 15 in view');
+      await closePage();
+    });
+});
