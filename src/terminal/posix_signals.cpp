@@ -179,6 +179,7 @@ SignalActions withSignal(SignalActions actions, int signalNumber) {
 SignalPipe::SignalPipe() {
   if (::pipe(ends_.data()) != 0 || !closeOnExecNonBlocking(ends_[0]) ||
       !closeOnExecNonBlocking(ends_[1])) {
+    failure_ = errno;
     closeEnds();
   }
   gSignals.pipeWriteEnd = ends_[1];

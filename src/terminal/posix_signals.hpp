@@ -72,6 +72,9 @@ class SignalPipe {
   ~SignalPipe();
 
   [[nodiscard]] int readEnd() const { return ends_[0]; }
+  // The system's error when the pipe could not be made, or 0. Without the pipe the handlers
+  // could not wake the loop, and a signal would be lost.
+  [[nodiscard]] int failure() const { return failure_; }
   // The signals recorded since the last take, in the order in which they arrived.
   [[nodiscard]] SignalActions take() const;
 
@@ -79,6 +82,7 @@ class SignalPipe {
   void closeEnds();
 
   std::array<int, 2> ends_{-1, -1};
+  int failure_ = 0;
 };
 
 }  // namespace zemparoline::terminal

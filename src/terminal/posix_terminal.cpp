@@ -57,6 +57,11 @@ PosixTerminal::PosixTerminal(const TerminalStart& start)
       typed_(inputIsTerminal_ ? typedBytesOfLocale() : std::nullopt),
       // Only a terminal is drawn on; anywhere else the final screen goes out as UTF-8 text.
       renderer_(outputIsTerminal_ ? glyphBytesOfLocale() : GlyphBytes{}) {
+  // Nothing of the terminal has been touched yet.
+  if (signals_.failure() != 0) {
+    refuse(creationFailure("the pipe for the signals",
+                           static_cast<std::uint32_t>(signals_.failure())));
+  }
   renderer_.resize(start.size);
   if (inputIsTerminal_ && ::tcgetattr(STDIN_FILENO, &gSignals.savedModes) == 0) {
     gSignals.modesSaved = 1;
@@ -233,10 +238,31 @@ void PosixTerminal::enterTerminal() {
     ::tcgetattr(STDIN_FILENO, &inForce);
     const termios raw = rawModes(gSignals.savedModes);
     // TCSANOW: keys typed ahead stay in the queue and count.
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) refuseModes(errno);
     takeTypedAhead(inForce);
   }
-  if (outputIsTerminal_) writeAll(STDOUT_FILENO, kKeypadOn);
+  if (outputIsTerminal_) {
+    writeAll(STDOUT_FILENO, kKeypadOn);
+    outputTaken_ = true;
+  }
+}
+
+// Without its modes the program would run with the keys echoed and edited by the terminal, and
+// Ctrl+C would kill it: it ends instead, with the terminal as it was (a failed change may have
+// made part of it). At the start nothing has been drawn, and nothing is handed back.
+void PosixTerminal::refuseModes(int systemError) {
+  if (outputTaken_) {
+    leaveTerminal();
+  } else {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.savedModes);
+    gSignals.inTerminal = 0;
+  }
+  refuse(terminalModesFailure(static_cast<std::uint32_t>(systemError)));
+}
+
+void PosixTerminal::refuse(std::string_view message) {
+  writeAll(STDERR_FILENO, message);
+  std::exit(kRefusedStatus);
 }
 
 // The last picture, if any, goes out in the same write as the hand-back.
@@ -247,6 +273,7 @@ bool PosixTerminal::leaveTerminal(std::string lastFrame) {
       writeAll(STDOUT_FILENO, lastFrame.append(kHandBack.data(), kHandBack.size()));
   if (gSignals.modesSaved != 0) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &gSignals.savedModes);
   gSignals.inTerminal = 0;
+  outputTaken_ = false;
   redrawWhole_ = true;
   return written;
 }

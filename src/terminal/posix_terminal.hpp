@@ -64,6 +64,8 @@ class PosixTerminal final : public console::Platform, private RunEndSteps {
   std::string frame();
   void draw();
   void enterTerminal();
+  [[noreturn]] void refuseModes(int systemError);
+  [[noreturn]] void refuse(std::string_view message);
   // False when the last frame and the hand-back could not be written.
   bool leaveTerminal(std::string lastFrame = {});
 
@@ -76,6 +78,8 @@ class PosixTerminal final : public console::Platform, private RunEndSteps {
   TerminalRenderer renderer_;
   console::Screen shown_;
   bool redrawWhole_ = true;
+  // The terminal's output is in the run's modes (the keypad's, among them).
+  bool outputTaken_ = false;
   bool inputEnded_ = false;
   std::string typedAhead_;
 };

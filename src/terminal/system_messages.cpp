@@ -26,6 +26,11 @@ std::string creationFailure(std::string_view what, std::uint32_t systemError) {
          std::to_string(systemError) + ")\n";
 }
 
+std::string terminalModesFailure(std::uint32_t systemError) {
+  return "zemparoline: could not set the terminal's modes (system error " +
+         std::to_string(systemError) + ")\n";
+}
+
 EndReport endReport(console::ProgramEnd end, bool screenWritten) {
   EndReport report;
   if (end == console::ProgramEnd::InputEnded) {

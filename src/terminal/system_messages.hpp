@@ -26,6 +26,10 @@ enum class DisplayKind : std::uint8_t { Terminal, ConsoleWindow };
 // `what` names it, `systemError` is the system's code for the failure.
 [[nodiscard]] std::string creationFailure(std::string_view what, std::uint32_t systemError);
 
+// The message for the error stream when the terminal would not take the modes the program runs
+// in (its keys one by one, unechoed).
+[[nodiscard]] std::string terminalModesFailure(std::uint32_t systemError);
+
 // The exit status and the message of the end of a run: a final screen that could not be shown
 // or written is reported and is not a success.
 struct EndReport {
