@@ -10,11 +10,6 @@ wait_until "the break notice" pane_is_row 2 " 1. BROJ  ?   12*Break*"
 wait_until "the prompt for a key" pane_is_row 3 "Hit any key to return to system"
 
 # Keys typed during the short pause are dropped: keep pressing one until the program ends.
-press_until_ended() {
-  send_keys Space
-  sleep 0.2
-  has_ended
-}
 wait_until "the end after a key" press_until_ended
 expect_status 0
 expect_modes_restored

@@ -19,11 +19,6 @@ cat > "$WORK/to-file" << END
 exec "\$@" > "$WORK/screen.txt"
 END
 is_raw() { [[ $(stty -g -F "$(pane_tty)") != "$(cat "$WORK/modes-before")" ]]; }
-press_until_ended() {
-  send_keys Space
-  sleep 0.2
-  has_ended
-}
 # expect_typed LOCALE BYTES LINE [VARIABLE=VALUE...]: BYTES (hexadecimal) typed in LOCALE give
 # LINE in the first entry.
 expect_typed() {

@@ -103,6 +103,14 @@ is_stopped() { [[ -s $WORK/modes-stopped ]]; }
 send_text() { tmux_ send-keys -t "$PANE" -l "$1"; }
 send_keys() { tmux_ send-keys -t "$PANE" "$@"; }
 
+# For wait_until: a key (Space), then whether the program has ended. After the break the keys
+# typed during its short pause are dropped, so the key is pressed until one ends the program.
+press_until_ended() {
+  send_keys Space
+  sleep 0.2
+  has_ended
+}
+
 # The first screen: the title panel drawn and the cursor behind the first prompt.
 wait_for_first_screen() {
   wait_until "the title panel" pane_shows "Zemparoline, verzija 2.1"

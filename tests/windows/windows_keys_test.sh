@@ -51,8 +51,7 @@ send_keys C-c
 wait_until "the break" pane_is_row 3 "Hit any key to return to system"
 expect_equal "$(pane_row 2)" " 1. BROJ  ?   5*Break*" "the row of the break"
 # Keys typed during the short pause after the notice are dropped: a key until the end.
-space_then_ended() { send_keys Space && sleep 0.2 && has_ended; }
-wait_until "the end after a key" space_then_ended
+wait_until "the end after a key" press_until_ended
 expect_status 0
 expect_modes_restored
 # Handing the console back under the 25 rows moved the screen up by one.
