@@ -1,33 +1,66 @@
-// The page in a real headless Chromium (the system's, found on PATH), served from 127.0.0.1,
-// and the screen read back from the page's rows.
-import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
-import { chromium } from 'playwright-core';
+// The page in a real browser, one of three engines, and its 80 x 25 screen read back.
+//
+// describeEngines(title, options, body)  a describe block per engine; body(engine) defines the
+//   tests. An engine that cannot run here is skipped with the reason. The engines are those of
+//   ZEMPAROLINE_BROWSERS (comma-separated), else chromium, firefox and webkit; the browsers are
+//   found on PATH or through ZEMPAROLINE_CHROMIUM, ZEMPAROLINE_FIREFOX,
+//   ZEMPAROLINE_WEBKIT_DRIVER and ZEMPAROLINE_WEBKIT_BROWSER (MiniBrowser).
+// Browser.start(pageFolder, { engine })  one browser for a file of tests; stop() ends it.
+// browser.open(options)  the page in a new tab, served from its own server (a fresh origin),
+//   resolves with a PageConsole. Options:
+//     beforeLoad  a function run in the page before any of the page's scripts
+//     clock       true: the page's time is the harness's clock (see in_page.mjs)
+//     viewport    { width, height, deviceScaleFactor } in CSS pixels (default 1024 x 768)
+//     phone       true: a 390 x 844 touch phone at scale 3 (Chromium only)
+//     routes      { path: { status, type, body } } answered in place of the page's files
+// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline'.
+//
+// A PageConsole:
+//   reads    rows() (25 strings, trailing blanks cut), row(n), cursor() ([row, column] from 1),
+//            runState() (loading, running, ended or failed), offersNewPuzzle(), errors() (the
+//            page's uncaught errors and console errors), dialogs() (those it accepted),
+//            screen() (the rows numbered, for messages)
+//   waits    waitFor(what, check), waitForRow(n, text or RegExp), waitForPanel(),
+//            waitForRunState(state), waitForNewPuzzleOffer(); each polls, 15 s by default
+//   keys     type(text), press(...keys) ('Enter', 'Space', 'Control+ArrowLeft'), paste(text)
+//   phone    softType(text), softBackspace(), softEnter(), softCompose(text): a soft keyboard
+//            on Android, keydown 229 and then the browser's own input events for each change
+//   pointer  tap(selector), click(selector), drag(from, to) and cellCenter(row, column) in CSS
+//            pixels of the viewport
+//   page     evaluate(fn, arg), screenshot(selector) (PNG of the viewport or the element),
+//            setViewport(size), setOffline(offline) (the server drops every connection, and
+//            the engine goes offline too where it can), route(path, answer), reload(), close()
+//   clock    clock.advance(ms), clock.pause(), clock.resume(), clock.timers(),
+//            clock.timer(delay, within), clock.waitForTimer(delay, within)
+// The screen is read from #screen's rows and its data-cursor-row and data-cursor-column where
+// the page has them, else from the xterm.js terminal of window.zemparoline.
+import { describe } from 'node:test';
 
-import { servePage } from '../serve.mjs';
+import { engineMissing, kEngines, launchEngine, Unsupported, chord } from './engines.mjs';
+import { startHarnessServer } from './harness_server.mjs';
+import { initScriptSource } from './in_page.mjs';
 
-const kFlags = [
-  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
+export { Unsupported };
 
-function chromiumOnPath() {
-  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    const candidate = join(folder, 'chromium');
-    try {
-      accessSync(candidate, constants.X_OK);
-      return candidate;
-    } catch {
-      // not in this folder
-    }
+// Generous: the machine is shared and the tests run side by side.
+const kWaitMilliseconds = 15_000;
+
+export function engines() {
+  const chosen = process.env.ZEMPAROLINE_BROWSERS;
+  return chosen ? chosen.split(',').map((name) => name.trim()).filter(Boolean) : kEngines;
+}
+
+export function describeEngines(title, options, body) {
+  for (const engine of engines()) {
+    const missing = engineMissing(engine);
+    if (missing) console.log(`# ${title} in ${engine}: SKIPPED, ${missing}`);
+    describe(`${title} in ${engine}`, { ...options, skip: missing ?? false }, () => body(engine));
   }
-  throw new Error('chromium is not on PATH (Debian package chromium)');
 }
 
 // Polls until `check` gives a true value, and gives it; fails after the time with the last
 // screen.
-export async function waitFor(what, check, screen, timeoutMilliseconds = 5000) {
+export async function waitFor(what, check, screen, timeoutMilliseconds = kWaitMilliseconds) {
   const end = Date.now() + timeoutMilliseconds;
   for (;;) {
     const value = await check();
@@ -39,81 +72,179 @@ export async function waitFor(what, check, screen, timeoutMilliseconds = 5000) {
   }
 }
 
-// One browser and one server for a file of tests; each test opens the page anew.
+// One browser for a file of tests; each test opens the page anew.
 export class Browser {
-  static async start(pageFolder) {
+  #engine;
+  #pages = new Set();
+
+  static async start(pageFolder, { engine = engines()[0] } = {}) {
     const browser = new Browser();
-    ({ server: browser.server, address: browser.address } = await servePage(pageFolder));
-    browser.profile = mkdtempSync(join(tmpdir(), 'zemparoline-chromium-'));
-    const isRoot = process.getuid?.() === 0;
-    browser.context = await chromium.launchPersistentContext(browser.profile, {
-      executablePath: chromiumOnPath(),
-      headless: true,
-      chromiumSandbox: !isRoot,
-      args: kFlags,
-      viewport: { width: 1024, height: 768 },
-    });
+    browser.pageFolder = pageFolder;
+    browser.engine = engine;
+    browser.#engine = await launchEngine(engine);
     return browser;
   }
 
-  // The page in a new tab; `beforeLoad` runs in the page before any of its own scripts.
-  async open({ beforeLoad } = {}) {
-    const page = await this.context.newPage();
-    if (beforeLoad) await page.addInitScript(beforeLoad);
-    const pageConsole = new PageConsole(page);
-    await page.goto(this.address);
+  supports(feature) { return this.#engine.supports(feature); }
+
+  async open({ beforeLoad, clock = false, viewport, phone = false, routes } = {}) {
+    const server = await startHarnessServer(this.pageFolder,
+      { initScript: initScriptSource({ clock, beforeLoad }), routes });
+    let page;
+    try {
+      page = await this.#engine.newPage({ viewport, phone });
+    } catch (error) {
+      await server.close();
+      throw error;
+    }
+    const pageConsole = new PageConsole(this, page, server);
+    this.#pages.add(pageConsole);
+    await page.goto(server.address);
     return pageConsole;
   }
 
+  forget(pageConsole) { this.#pages.delete(pageConsole); }
+
   async stop() {
-    await this.context?.close();
-    this.server?.close();
-    if (this.profile) rmSync(this.profile, { recursive: true, force: true });
+    for (const pageConsole of [...this.#pages]) await pageConsole.close().catch(() => {});
+    await this.#engine?.close();
   }
+}
+
+// Runs in the page: its 25 rows, from #screen or else from xterm.js.
+function readRows() {
+  const screen = document.querySelector('#screen');
+  let rows = [];
+  if (screen) {
+    rows = [...screen.querySelectorAll(':scope > .row')].map((row) => row.textContent);
+  } else if (window.zemparoline?.terminal) {
+    const buffer = window.zemparoline.terminal.buffer.active;
+    for (let row = 0; row < 25; ++row) rows.push(buffer.getLine(row).translateToString());
+  }
+  rows = rows.map((row) => row.replace(/ +$/, ''));
+  while (rows.length < 25) rows.push('');
+  return rows;
+}
+
+// Runs in the page: the cursor as [row, column] from 1, or null before there is a screen.
+function readCursor() {
+  const screen = document.querySelector('#screen');
+  if (screen) {
+    return [Number(screen.dataset.cursorRow), Number(screen.dataset.cursorColumn)];
+  }
+  const buffer = window.zemparoline?.terminal?.buffer.active;
+  return buffer ? [buffer.cursorY + 1, buffer.cursorX + 1] : null;
+}
+
+// Runs in the page: whether the element is shown.
+function isShown(selector) {
+  const element = document.querySelector(selector);
+  if (!element || element.hidden) return false;
+  const style = getComputedStyle(element);
+  return style.display !== 'none' && style.visibility !== 'hidden' &&
+    element.getClientRects().length > 0;
+}
+
+// Runs in the page: the text given to the focused element (else the page's key field) as a
+// paste from the clipboard.
+function dispatchPaste(text) {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true,
+    cancelable: true });
+  // Firefox leaves out the data given to the constructor.
+  if (event.clipboardData?.getData('text/plain') !== text) {
+    Object.defineProperty(event, 'clipboardData', { value: data });
+  }
+  const focused = document.activeElement;
+  const target = focused && focused !== document.body ? focused :
+    document.getElementById('keys') ?? document.body;
+  target.dispatchEvent(event);
+}
+
+// Runs in the page: the centre of a cell in CSS pixels of the viewport.
+function cellCentre([row, column]) {
+  const rowElement = document.querySelectorAll('#screen > .row')[row - 1];
+  const box = rowElement?.getBoundingClientRect() ??
+    document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+  const top = rowElement ? box.top : box.top + (row - 1) * (box.height / 25);
+  const height = rowElement ? box.height : box.height / 25;
+  return { x: box.left + (column - 0.5) * (box.width / 80), y: top + height / 2 };
+}
+
+// Runs in the page: the part of a PNG of the viewport that shows the element, as a PNG.
+async function cutScreenshot([base64, selector]) {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  const scale = image.width / innerWidth;
+  const box = document.querySelector(selector).getBoundingClientRect();
+  const left = Math.round(box.left * scale);
+  const top = Math.round(box.top * scale);
+  const width = Math.round(box.right * scale) - left;
+  const height = Math.round(box.bottom * scale) - top;
+  const canvas = new OffscreenCanvas(width, height);
+  canvas.getContext('2d').drawImage(image, left, top, width, height, 0, 0, width, height);
+  const blob = await canvas.convertToBlob({ type: 'image/png' });
+  const cut = new Uint8Array(await blob.arrayBuffer());
+  let text = '';
+  for (let at = 0; at < cut.length; at += 0x8000) {
+    text += String.fromCharCode(...cut.subarray(at, at + 0x8000));
+  }
+  return btoa(text);
 }
 
 // The page and its 80 x 25 console.
 export class PageConsole {
-  constructor(page) {
+  constructor(browser, page, server) {
+    this.browser = browser;
+    this.engine = browser.engine;
     this.page = page;
-    this.errors = [];
-    page.on('pageerror', (error) => this.errors.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') this.errors.push(message.text());
-    });
+    this.server = server;
+    this.clock = {
+      advance: (milliseconds) => this.evaluate((by) => window.__harness.clock.advance(by),
+        milliseconds),
+      pause: () => this.evaluate(() => window.__harness.clock.pause()),
+      resume: () => this.evaluate(() => window.__harness.clock.resume()),
+      timers: () => this.evaluate(() => window.__harness.clock.timers()),
+      // The first pending timer of the delay or up to `within` ms less (a wait that has taken
+      // off the time it has already waited), or undefined.
+      timer: async (delay, within = 100) => (await this.clock.timers())
+        .find((timer) => timer.delay <= delay && timer.delay > delay - within),
+      // Waits until such a timer is pending: a wait of the page has begun. Gives the timer.
+      waitForTimer: (delay, within) => this.waitFor(`a timer of ${delay} ms`,
+        () => this.clock.timer(delay, within)),
+    };
   }
 
-  // The 25 rows, without trailing blanks.
-  async rows() {
-    return this.page.evaluate(() => {
-      const rows = [...document.querySelectorAll('#screen > .row')];
-      // Before the page's module has run there are no rows yet.
-      if (rows.length !== 25) return Array(25).fill('');
-      return rows.map((row) => row.textContent.replace(/ +$/, ''));
-    });
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+
+  rows() { return this.evaluate(readRows); }
+
+  async row(number) { return (await this.rows())[number - 1]; }
+
+  cursor() { return this.evaluate(readCursor); }
+
+  runState() { return this.evaluate(() => document.documentElement.dataset.run ?? null); }
+
+  async errors() {
+    return this.evaluate(() => window.__harness?.errors ?? ['the harness did not run']);
   }
 
-  async row(number) {
-    return (await this.rows())[number - 1];
-  }
+  dialogs() { return [...this.page.dialogs]; }
 
   async screen() {
     return (await this.rows()).map((row, index) => `${String(index + 1).padStart(2)}|${row}`)
       .join('\n');
   }
 
-  // The cursor as (row, column), counted from 1.
-  async cursor() {
-    return this.page.evaluate(() => {
-      const { cursorRow, cursorColumn } = document.getElementById('screen').dataset;
-      return [Number(cursorRow), Number(cursorColumn)];
-    });
+  waitFor(what, check, timeoutMilliseconds) {
+    return waitFor(what, check, () => this.screen(), timeoutMilliseconds);
   }
 
   async waitForRow(number, expected, timeoutMilliseconds) {
     const matches = (row) => (expected instanceof RegExp ? expected.test(row) : row === expected);
-    await waitFor(`row ${number} to be "${expected}"`, async () => matches(await this.row(number)),
-      () => this.screen(), timeoutMilliseconds);
+    await this.waitFor(`row ${number} to be "${expected}"`,
+      async () => matches(await this.row(number)), timeoutMilliseconds);
   }
 
   async waitForPanel() {
@@ -121,34 +252,75 @@ export class PageConsole {
     await this.waitForRow(2, ' 1. BROJ  ?');
   }
 
-  async type(text) {
-    await this.page.keyboard.type(text);
+  async waitForRunState(state, timeoutMilliseconds) {
+    await this.waitFor(`the run to be ${state}`, async () => (await this.runState()) === state,
+      timeoutMilliseconds);
   }
+
+  type(text) { return this.page.typeText(text); }
 
   async press(...keys) {
-    for (const key of keys) await this.page.keyboard.press(key);
+    for (const keysOfOnePress of keys) {
+      const pressed = chord(keysOfOnePress);
+      for (const key of pressed) await this.page.keyDown(key);
+      for (const key of pressed.reverse()) await this.page.keyUp(key);
+    }
   }
 
-  // Text given to the page as a paste from the clipboard.
-  async paste(text) {
-    await this.page.evaluate((pasted) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', pasted);
-      const input = document.getElementById('keys');
-      input.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-    }, text);
+  paste(text) { return this.evaluate(dispatchPaste, text); }
+
+  async softType(text) {
+    for (const character of text) await this.page.softKeyboard({ insertText: character });
   }
 
-  async offersNewPuzzle() {
-    return this.page.locator('#again').isVisible();
+  softBackspace() { return this.page.softKeyboard({ command: 'deleteBackward' }); }
+
+  softEnter() { return this.page.softKeyboard({ command: 'insertLineBreak' }); }
+
+  // A word composed and then committed, as Android's keyboards do with text.
+  softCompose(text) { return this.page.softKeyboard({ compose: text, insertText: text }); }
+
+  tap(selector) { return this.page.tap(selector); }
+
+  click(selector) { return this.page.click(selector); }
+
+  drag(from, to) { return this.page.drag(from, to); }
+
+  cellCenter(row, column) { return this.evaluate(cellCentre, [row, column]); }
+
+  // The viewport's screenshot, cut to the element in the page itself: the engines' own
+  // element screenshots differ (WebKitGTK's is black for a scaled element).
+  async screenshot(selector) {
+    const png = await this.page.screenshot();
+    if (!selector) return png;
+    const cut = await this.evaluate(cutScreenshot, [png.toString('base64'), selector]);
+    return Buffer.from(cut, 'base64');
   }
+
+  setViewport(size) { return this.page.setViewport(size); }
+
+  async setOffline(offline) {
+    this.server.setOffline(offline);
+    if (this.browser.supports('nativeOffline')) await this.page.setOffline(offline);
+  }
+
+  route(path, answer) { this.server.route(path, answer); }
+
+  reload() { return this.page.reload(); }
+
+  async offersNewPuzzle() { return this.evaluate(isShown, '#again'); }
 
   async waitForNewPuzzleOffer(timeoutMilliseconds) {
-    await waitFor('the offer of a new puzzle', () => this.offersNewPuzzle(),
-      () => this.screen(), timeoutMilliseconds);
+    await this.waitFor('the offer of a new puzzle', () => this.offersNewPuzzle(),
+      timeoutMilliseconds);
   }
 
   async close() {
-    await this.page.close();
+    this.browser.forget(this);
+    try {
+      await this.page.close();
+    } finally {
+      await this.server.close();
+    }
   }
 }

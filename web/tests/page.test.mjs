@@ -3,10 +3,10 @@
 // pixels of the frame and the letters.
 import assert from 'node:assert/strict';
 import { dirname, join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { Browser, waitFor } from './browser.mjs';
+import { Browser, describeEngines, waitFor } from './browser.mjs';
 import { Cell, isBlack, isLit, isNeutralGrey, screenshotPixels } from './pixels.mjs';
 
 const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
@@ -32,24 +32,24 @@ async function enterLines(screen, lines) {
   }
 }
 
-describe('the page', { timeout: 120_000 }, () => {
+describeEngines('the page', { timeout: 180_000 }, (engine) => {
   let browser;
   let screen;
   before(async () => {
-    browser = await Browser.start(kPageFolder);
+    browser = await Browser.start(kPageFolder, { engine });
   });
   after(async () => {
     await browser?.stop();
   });
 
-  async function openPage() {
-    screen = await browser.open();
+  async function openPage(options) {
+    screen = await browser.open(options);
     await screen.waitForPanel();
     return screen;
   }
 
   async function closePage() {
-    assert.deepEqual(screen.errors, [], 'errors on the page');
+    assert.deepEqual(await screen.errors(), [], 'errors on the page');
     await screen.close();
   }
 
@@ -80,7 +80,7 @@ describe('the page', { timeout: 120_000 }, () => {
     await screen.waitForNewPuzzleOffer();
     assert.deepEqual(await screen.rows(), rows, 'the final screen stays');
 
-    await screen.page.locator('#again').click();
+    await screen.click('#again');
     await screen.waitForRow(12, '');
     await screen.waitForPanel();
     await screen.type('5');
@@ -112,7 +112,7 @@ describe('the page', { timeout: 120_000 }, () => {
     // Up is refused with the bell, and the line stays.
     await screen.type('2');
     await screen.press('ArrowUp');
-    await waitFor('the bell', () => screen.page.evaluate(() =>
+    await waitFor('the bell', () => screen.evaluate(() =>
       document.documentElement.dataset.bells === '1'), () => screen.screen());
     assert.equal(await screen.row(4), ' 3. BROJ  ?   2');
     await screen.press('Enter');
@@ -150,7 +150,8 @@ describe('the page', { timeout: 120_000 }, () => {
 
   test('a pasted puzzle of the wide engine gives its report, drawn in grey on black',
     async () => {
-      await openPage();
+      // Cells large enough that the two strokes of ║ stand apart in every engine.
+      await openPage({ viewport: { width: 1600, height: 1000 } });
       await screen.paste('10\n10\n10\n10\n10\n10\n104\n');
       await screen.waitForRow(20, kTimeLine);
       const rows = await screen.rows();
@@ -160,7 +161,7 @@ describe('the page', { timeout: 120_000 }, () => {
       ]);
       assert.deepEqual(rows.slice(11, 13), [' Nema točnog rješenja !', ' Najbliži broj je 105 !']);
 
-      const shot = await screenshotPixels(screen.page, '#screen');
+      const shot = await screenshotPixels(screen, '#screen');
       const cell = (row, column) => new Cell(shot, row, column);
       // A blank cell is all black; text is the console's light grey and nothing else.
       assert.ok(cell(1, 1).pixels().every(isBlack), 'a blank cell');
@@ -191,12 +192,22 @@ describe('the page', { timeout: 120_000 }, () => {
     });
 
   test('the wait for a key ends by itself after ten seconds', async () => {
-    await openPage();
+    await openPage({ clock: true });
     await screen.paste('3\n7\n2\n9\n1\n4\n347\n');
     await screen.waitForRow(20, kTimeLine);
-    await new Promise((resolve) => setTimeout(resolve, 8000));
+    // The page's time stands still from the moment the wait has begun; it then ends at ten
+    // seconds of it, not a millisecond before.
+    await screen.clock.waitForTimer(10_000);
+    await screen.clock.pause();
+    const wait = await screen.clock.timer(10_000);
+    await screen.clock.advance(wait.remaining - 1);
+    // A wait that ended early would have offered the new puzzle by the next frames.
+    await screen.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(resolve));
+    }));
     assert.equal(await screen.offersNewPuzzle(), false, 'ended before ten seconds');
-    await screen.waitForNewPuzzleOffer(5000);
+    await screen.clock.advance(1);
+    await screen.waitForNewPuzzleOffer();
     assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
     await closePage();
   });

@@ -1,9 +1,9 @@
 // A screenshot of the terminal's cells as pixels, and what a cell of it shows.
 
 // The element's screenshot, decoded by the browser itself: its width, height and RGBA bytes.
-export async function screenshotPixels(page, selector) {
-  const png = await page.locator(selector).screenshot();
-  const { width, height, rgba } = await page.evaluate(async (base64) => {
+export async function screenshotPixels(screen, selector) {
+  const png = await screen.screenshot(selector);
+  const { width, height, rgba } = await screen.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
     const canvas = new OffscreenCanvas(image.width, image.height);
@@ -64,13 +64,18 @@ export class Cell {
     });
   }
 
-  // The separate stretches of lit pixels down or across the cell.
+  // The separate stretches of lit pixels down or across the cell: pixels at half the line's
+  // brightest or more, since a thin line drawn between device pixels is dimmer (WebKitGTK
+  // smooths the strokes of ║ to below the lit level).
   litRuns(direction, at) {
+    const line = this.line(direction, at);
+    const level = Math.max(kBlackLevel, Math.max(...line.map(brightness)) / 2);
     let runs = 0;
     let inRun = false;
-    for (const pixel of this.line(direction, at)) {
-      if (isLit(pixel) && !inRun) ++runs;
-      inRun = isLit(pixel);
+    for (const pixel of line) {
+      const lit = brightness(pixel) >= level;
+      if (lit && !inRun) ++runs;
+      inRun = lit;
     }
     return runs;
   }

@@ -152,7 +152,8 @@ describe('the server', () => {
       ];
       const tags = new Set();
       for (const [accept, encoding] of cases) {
-        const answer = await get(address, '/zemparoline.js', { headers: { 'Accept-Encoding': accept } });
+        const answer = await get(address, '/zemparoline.js',
+          { headers: { 'Accept-Encoding': accept } });
         assert.equal(answer.headers['content-encoding'], encoding, accept);
         assert.equal(answer.headers.vary, 'Accept-Encoding');
         const decode = { br: brotliDecompressSync, gzip: gunzipSync }[encoding] ?? ((body) => body);
@@ -165,10 +166,12 @@ describe('the server', () => {
         assert.equal(again.status, 304, accept);
       }
       assert.equal(tags.size, 3, 'one tag per encoding');
-      const wasm = await get(address, '/zemparoline.wasm', { headers: { 'Accept-Encoding': 'br' } });
+      const wasm = await get(address, '/zemparoline.wasm',
+        { headers: { 'Accept-Encoding': 'br' } });
       assert.equal(wasm.headers['content-encoding'], 'br');
       for (const name of ['icon.png', 'console.woff2']) {
-        const image = await get(address, `/${name}`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+        const image = await get(address, `/${name}`,
+          { headers: { 'Accept-Encoding': 'br, gzip' } });
         assert.equal(image.headers['content-encoding'], undefined, name);
       }
     });
