@@ -46,8 +46,8 @@ struct LaneInput {
 template <typename Value>
 using SetFlagger = std::uint64_t (*)(const LaneInput<Value>& input);
 
+// The kernels of one instruction set; kernelsFor tells which.
 struct LaneKernels {
-  InstructionSet instructionSet = InstructionSet::Baseline;
   SetFlagger<std::int16_t> narrow = nullptr;
   SetFlagger<std::int32_t> wide = nullptr;
 

@@ -164,8 +164,7 @@ template <typename Value>
 std::uint64_t flagNoSet(const LaneInput<Value>& /*input*/) {
   return 0;
 }
-constexpr LaneKernels kFlagNoSet{InstructionSet::Baseline, &flagNoSet<std::int16_t>,
-                                 &flagNoSet<std::int32_t>};
+constexpr LaneKernels kFlagNoSet{&flagNoSet<std::int16_t>, &flagNoSet<std::int32_t>};
 
 template <typename Arithmetic>
 void expectSearchedWithoutLanes(const SearchPuzzle& puzzle) {

@@ -4,7 +4,9 @@
 // to one question per set: may a step at level 3, 4 or 5 have a result inside the window?
 // Every admitted candidate step is computed; a lane whose step is not admitted computes it all
 // the same and masks it. Included only by the per-instruction-set files, each of which
-// compiles its own copy: hence the unnamed namespace.
+// compiles its own copy, after naming its instruction set in ZEMPAROLINE_LANE_SET: hence the
+// unnamed namespace inside the set's own. Why the fast search built on it is exact:
+// search/fast_search.hpp.
 //
 // The lanes rely on what the search guarantees for the puzzles it hands them (numbers 1 to 10,
 // a target 101 to 1000; in 16 bits a product below 2^15): every number of a level-3 set and
@@ -12,12 +14,16 @@
 // smaller divides the larger", and only level-5 sums and products can wrap, exactly as the
 // engine's arithmetic wraps them.
 
+#if !defined(ZEMPAROLINE_LANE_SET)
+#error "a kernel file names its instruction set in ZEMPAROLINE_LANE_SET before this"
+#endif
+
 #include <cstdint>
 
+#include "search/detail/lanes.hpp"
 #include "search/lane_kernels.hpp"
-#include "search/lanes.hpp"
 
-namespace zemparoline::search::lanes {
+namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET {
 namespace {
 
 // The window is the target alone once a result has come within 1 of it, which is most of
@@ -62,7 +68,9 @@ class SetSearch {
  private:
   // The four kinds of step a pair of positive numbers admits at most: the sum; the product;
   // the positive difference, or for equal numbers the second of their two quotients 1; the
-  // exact quotient of the larger by the smaller.
+  // exact quotient of the larger by the smaller. stepsOf is the lanes' encoding of the step
+  // rules, for positive numbers; the others are tryStep and forEachAdmittedStep
+  // (search/step_rules.hpp) and LastLevelAtTarget below.
   struct PairSteps {
     Values sum;
     Values product;
@@ -121,7 +129,8 @@ class SetSearch {
   // that is not admitted (a product or a quotient with 1, a difference of equal numbers) and
   // matches anyway has the result c or r: c is a given number, below every target, or a result
   // that the search met before this set, which cannot be the target; r = t is flagged at level
-  // 4. A remainder whose product wraps can only match too often. So no hit is missed.
+  // 4. A remainder whose product wraps can only match too often. So no hit is missed. The
+  // fourth encoding of the step rules, beside tryStep, forEachAdmittedStep and stepsOf.
   class LastLevelAtTarget {
    public:
     LastLevelAtTarget(Values rest, Values target)
@@ -230,10 +239,12 @@ std::uint64_t flagSets(const LaneInput<Int>& input) {
 
 // The kernels of a file whose vectors are VectorBytes wide.
 template <int VectorBytes>
-constexpr LaneKernels kernelsOfWidth(InstructionSet set) {
-  return LaneKernels{set, &flagSets<std::int16_t, VectorBytes / 2>,
+constexpr LaneKernels kernelsOfWidth() {
+  return LaneKernels{&flagSets<std::int16_t, VectorBytes / 2>,
                      &flagSets<std::int32_t, VectorBytes / 4>};
 }
 
 }  // namespace
-}  // namespace zemparoline::search::lanes
+}  // namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET
+
+#undef ZEMPAROLINE_LANE_SET

@@ -3,14 +3,15 @@
 #include "search/lane_kernels.hpp"
 
 #if defined(__AVX512F__) && defined(__AVX512BW__)
-#include "search/lane_search.hpp"
+#define ZEMPAROLINE_LANE_SET avx512
+#include "search/detail/lane_search.hpp"
 #endif
 
 namespace zemparoline::search {
 
 const LaneKernels* avx512Kernels() {
 #if defined(__AVX512F__) && defined(__AVX512BW__)
-  static constexpr LaneKernels kKernels = lanes::kernelsOfWidth<64>(InstructionSet::Avx512);
+  static constexpr LaneKernels kKernels = lanes::avx512::kernelsOfWidth<64>();
   return &kKernels;
 #else
   return nullptr;

@@ -3,14 +3,15 @@
 #include "search/lane_kernels.hpp"
 
 #if defined(__AVX2__)
-#include "search/lane_search.hpp"
+#define ZEMPAROLINE_LANE_SET avx2
+#include "search/detail/lane_search.hpp"
 #endif
 
 namespace zemparoline::search {
 
 const LaneKernels* avx2Kernels() {
 #if defined(__AVX2__)
-  static constexpr LaneKernels kKernels = lanes::kernelsOfWidth<32>(InstructionSet::Avx2);
+  static constexpr LaneKernels kKernels = lanes::avx2::kernelsOfWidth<32>();
   return &kKernels;
 #else
   return nullptr;

@@ -2,14 +2,16 @@
 
 // The one portable layer of the vector code: GCC/Clang vector extensions, which every compiler
 // of the project lowers to the instruction set its file is built for (SSE2, AVX2, AVX-512, or
-// plain scalar code where there is none). Only the per-instruction-set kernel files include it.
+// plain scalar code where there is none). Private to the kernel files, through lane_search.hpp.
 // Nothing here calls into the standard library: an inline function of a library template
 // compiled in one of those files could be picked by the linker for the baseline code. For the
-// same reason each of those files gets its own copy of the layer, in an unnamed namespace.
+// same reason each of those files gets its own copy of the layer, in an unnamed namespace
+// inside the namespace of its instruction set (ZEMPAROLINE_LANE_SET), so that profiles and
+// traces tell the copies apart; the test kernel_objects_define_no_weak_symbols keeps it so.
 
 #include <cstdint>
 
-namespace zemparoline::search::lanes {
+namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET {
 namespace {
 
 template <typename Element, int Count>
@@ -87,4 +89,4 @@ struct Lanes {
 };
 
 }  // namespace
-}  // namespace zemparoline::search::lanes
+}  // namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET
