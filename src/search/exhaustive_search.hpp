@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "search/level_set.hpp"
+#include "search/search_path.hpp"
 #include "search/step_rules.hpp"
 
 namespace zemparoline::search {
@@ -68,15 +69,28 @@ void printStepOf(Printer& printer, std::int16_t row, StepKind kind, Value a, Val
   }
 }
 
+// How the search of a level ends: every chain tried; a chain found, whose steps from this level
+// up are still to be printed, each by its level on the way back; a chain found and printed
+// whole, out of turn, by a policy that searched it from a set put aside before.
+enum class Ending : std::uint8_t { Exhausted, Found, Printed };
+
 // The depth-first search over every chain of up to five steps, for either integer width.
 //
 // Arithmetic gives the width and the wrapping (NarrowArithmetic, WideArithmetic). State is
 // the engine's own search record: found, target, current, bestDistance, closest and
 // firstStepRow. Printer receives the step lines of a found chain through
 // printStepLine(row, first, kind, second, result). Counter sees every evaluated step.
-// Everything is decided at compile time, so the loop has no virtual calls and no branches
-// on the configuration; nothing is allocated.
-template <typename Arithmetic, typename State, typename Printer, typename Counter = NoStepCount>
+//
+// Policy, when given, is a class derived from this search that names itself here and may
+// replace the three hooks below (FastSearch does): what happens to each set that reaches level
+// 3, what comes before a step at level 1 or 2 that would come closer to the target, and what
+// comes after level 1's last pair. They are bound at compile time: without a policy the search
+// descends into every set, and the hooks cost nothing.
+//
+// Everything is decided at compile time, so the loop has no virtual calls and no branches on
+// the configuration; nothing is allocated.
+template <typename Arithmetic, typename State, typename Printer, typename Counter = NoStepCount,
+          typename Policy = void>
 class ExhaustiveSearch {
  public:
   using Value = typename Arithmetic::Value;
@@ -88,32 +102,86 @@ class ExhaustiveSearch {
   // The level-1 set and the record's target and start values must be in place.
   ExhaustiveSearch(State& state, Sets& sets, Printer printer, Counter counter = {})
       : state_(state), sets_(sets), printer_(printer), counter_(counter) {}
+  ExhaustiveSearch(const ExhaustiveSearch&) = delete;
+  ExhaustiveSearch& operator=(const ExhaustiveSearch&) = delete;
 
   // True when a chain reached the target; its steps are then printed on their rows, level 1
   // last. False when every chain was tried.
   [[nodiscard]] bool run() {
     loadRecord();
-    const bool found = searchLevel<1>();
+    Ending ending = searchLevel<1>();
+    if (ending == Ending::Exhausted) ending = policy().finishSearch();
     storeRecord();
-    return found;
-  }
-
-  // The search of one level whose set is in place, from the record's best distance and closest
-  // value, as its caller would run it: for a stretch of the search that another search hands
-  // over. True when a chain reached the target; its steps from this level down are printed.
-  template <int Level>
-  [[nodiscard]] bool searchFrom() {
-    loadRecord();
-    const bool found = searchLevel<Level>();
-    storeRecord();
-    return found;
+    return ending != Ending::Exhausted;
   }
 
   [[nodiscard]] const Counter& counter() const { return counter_; }
 
+ protected:
+  // The hooks, as the search runs without a policy. A set that reaches level 3 (in place in
+  // the level-3 set; path holds the steps that led to it) is searched at once.
+  [[nodiscard]] Ending enterLevelThree(PathToLevelThree /*path*/) { return searchLevel<3>(); }
+  // Before a step at level 1 or 2 whose result would come closer than any before: nothing.
+  [[nodiscard]] Ending beforeCloserStep() { return Ending::Exhausted; }
+  // After level 1's last pair, when no chain was found: nothing.
+  [[nodiscard]] Ending finishSearch() { return Ending::Exhausted; }
+
+  // The search of the level whose set is in place, as its caller runs it.
+  template <int Level>
+  [[nodiscard]] Ending searchLevel() {
+    for (const auto& pair : kPairsInSearchOrder<setSizeOf(Level)>) {
+      const Ending ending = searchPair<Level>(pair);
+      if (ending != Ending::Exhausted) return ending;
+    }
+    return Ending::Exhausted;
+  }
+
+  template <int Level>
+  void printStep(StepKind kind, Value a, Value b, Value result) {
+    printStepOf(printer_, rowOfLevel<Level>(state_.firstStepRow), kind, a, b, result);
+  }
+
+  // The steps of levels 2 and 1 that led to the set in place at level 3, printed after a chain
+  // found below it, from the level-1 set, which stays as it is for the whole search, and the
+  // level-1 step's result. Overwrites the level-2 set.
+  void printPathTo(PathToLevelThree path, Value levelOneResult) {
+    const auto& firstPair = kPairsInSearchOrder<setSizeOf(1)>[path.levelOne.pairIndex];
+    fillNextSet<1>(firstPair);
+    sets_.level2.at(setSizeOf(2)) = levelOneResult;
+    const auto& secondPair = kPairsInSearchOrder<setSizeOf(2)>[path.levelTwo.pairIndex];
+    printStep<2>(path.levelTwo.kind, sets_.level2.at(secondPair.first),
+                 sets_.level2.at(secondPair.second), sets_.level3.at(setSizeOf(3)));
+    printStep<1>(path.levelOne.kind, sets_.level1.at(firstPair.first),
+                 sets_.level1.at(firstPair.second), levelOneResult);
+  }
+
+  // The window of results that would change the search: |result - target| < bestDistance_.
+  [[nodiscard]] Distance distanceOf(Value result) const {
+    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
+    const Distance difference = Distance{result} - target_;
+    return difference < 0 ? -difference : difference;
+  }
+
+  State& state_;
+  Sets& sets_;
+  [[no_unique_address]] Printer printer_;
+  [[no_unique_address]] Counter counter_;
+  Distance target_ = 0;
+  Distance bestDistance_ = 0;
+  Value closest_ = 0;
+
  private:
   using AdmittedStep = search::AdmittedStep<Value>;
   using AdmittedSteps = search::AdmittedSteps<Value>;
+  static constexpr bool kHasPolicy = !std::is_void_v<Policy>;
+
+  [[nodiscard]] auto& policy() {
+    if constexpr (kHasPolicy) {
+      return static_cast<Policy&>(*this);
+    } else {
+      return *this;
+    }
+  }
 
   // The fields that every step reads or writes are worked on in the search object, which the
   // compiler can keep in registers, and are written back when the search ends; nothing reads
@@ -129,62 +197,80 @@ class ExhaustiveSearch {
     state_.closest = closest_;
   }
 
-  // Pairs (i, j), i < j, in ascending order of i and then j. Returns right after this level
-  // printed its step of a found chain.
-  template <int Level>
-  [[nodiscard]] bool searchLevel() {
-    for (const auto& pair : kPairsInSearchOrder<setSizeOf(Level)>) {
-      if (searchPair<Level>(pair)) return true;
-    }
-    return false;
-  }
-
-  // All six candidates of a pair are evaluated before any of its descents.
+  // All six candidates of a pair are evaluated before any of its descents. Pairs (i, j), i < j,
+  // in ascending order of i and then j.
   template <int Level, typename Pair>
-  [[nodiscard]] bool searchPair(const Pair& pair) {
+  [[nodiscard]] Ending searchPair(const Pair& pair) {
     const auto& set = sets_.template of<Level>();
     const Value a = set.at(pair.first);
     const Value b = set.at(pair.second);
     AdmittedSteps admitted;
-    if (evaluateCandidates<Level>(a, b, admitted)) return true;
+    const Ending evaluated = evaluateCandidates<Level>(a, b, admitted);
+    if (evaluated != Ending::Exhausted) return evaluated;
     if constexpr (Level < kLevels) {
       fillNextSet<Level>(pair);
       for (int step = 0; step < admitted.count; ++step) {
-        if (descend<Level>(a, b, admitted[step])) return true;
+        const Ending below = descend<Level>(pair, a, b, admitted[step]);
+        if (below != Ending::Exhausted) return below;
       }
     }
-    return false;
+    return Ending::Exhausted;
   }
 
+  // From level 3 down, and in every level without a policy, a step ends the search only by
+  // hitting the target.
   template <int Level>
-  [[nodiscard]] bool evaluateCandidates(Value a, Value b, AdmittedSteps& admitted) {
-    return forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
-      if constexpr (Level < kLevels) admitted.add(kind, result);
-      return evaluateStep<Level>(kind, a, b, result);
-    });
+  [[nodiscard]] Ending evaluateCandidates(Value a, Value b, AdmittedSteps& admitted) {
+    if constexpr (kHasPolicy && Level < 3) {
+      Ending ending = Ending::Exhausted;
+      (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
+        admitted.add(kind, result);
+        ending = evaluateStep<Level>(kind, a, b, result);
+        return ending != Ending::Exhausted;
+      });
+      return ending;
+    } else {
+      const bool hit = forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
+        if constexpr (Level < kLevels) admitted.add(kind, result);
+        return evaluateStep<Level>(kind, a, b, result) != Ending::Exhausted;
+      });
+      return hit ? Ending::Found : Ending::Exhausted;
+    }
   }
 
   // The hit test and the closest value; the first of equal distances stays. A hit is the
   // distance 0, always below the best distance (which is at least 1 while nothing hit), so
   // the common step, which neither hits nor comes closer, takes a single branch.
   template <int Level>
-  [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
+  [[nodiscard]] Ending evaluateStep(StepKind kind, Value a, Value b, Value result) {
     counter_.count();
     state_.current = result;
-    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
-    const Distance difference = Distance{result} - target_;
-    const Distance distance = difference < 0 ? -difference : difference;
+    const Distance distance = distanceOf(result);
     if (distance >= bestDistance_) [[likely]] {
-      return false;
+      return Ending::Exhausted;
+    }
+    return closerStep<Level>(kind, a, b, result, distance);
+  }
+
+  template <int Level>
+  [[nodiscard]] Ending closerStep(StepKind kind, Value a, Value b, Value result,
+                                  Distance distance) {
+    if constexpr (kHasPolicy && Level < 3) {
+      // What the policy put aside before this step comes first, and may end the search or
+      // narrow the window.
+      const Ending before = policy().beforeCloserStep();
+      if (before != Ending::Exhausted) return before;
+      state_.current = result;
+      if (distance >= bestDistance_) return Ending::Exhausted;
     }
     if (distance == 0) {
       state_.found = 1;
       printStep<Level>(kind, a, b, result);
-      return true;
+      return Ending::Found;
     }
     bestDistance_ = distance;
     closest_ = result;
-    return false;
+    return Ending::Exhausted;
   }
 
   // Level + 1 gets the numbers at every position but the pair's, in order, and a step's
@@ -196,28 +282,37 @@ class ExhaustiveSearch {
   }
 
   // When a chain is found below, this level prints the step it went down with.
-  template <int Level>
-  [[nodiscard]] bool descend(Value a, Value b, AdmittedStep step) {
+  template <int Level, typename Pair>
+  [[nodiscard]] Ending descend(const Pair& pair, Value a, Value b, AdmittedStep step) {
     auto& next = sets_.template of<Level + 1>();
     constexpr int last = setSizeOf(Level + 1);
     next.at(last) = step.result;
-    if (!searchLevel<Level + 1>()) return false;
-    printStep<Level>(step.kind, a, b, next.at(last));
-    return true;
+    const Ending below = searchBelow<Level>(pair, step.kind);
+    if (below == Ending::Found) printStep<Level>(step.kind, a, b, next.at(last));
+    return below;
   }
 
-  template <int Level>
-  void printStep(StepKind kind, Value a, Value b, Value result) {
-    printStepOf(printer_, rowOfLevel<Level>(state_.firstStepRow), kind, a, b, result);
+  template <int Level, typename Pair>
+  [[nodiscard]] Ending searchBelow(const Pair& pair, StepKind kind) {
+    if constexpr (kHasPolicy && Level == 1) {
+      levelOneStep_ = PathStep{pairIndexOf<Level>(pair), kind};
+    }
+    if constexpr (kHasPolicy && Level == 2) {
+      return policy().enterLevelThree(
+          PathToLevelThree{levelOneStep_, PathStep{pairIndexOf<Level>(pair), kind}});
+    } else {
+      return searchLevel<Level + 1>();
+    }
   }
 
-  State& state_;
-  Sets& sets_;
-  [[no_unique_address]] Printer printer_;
-  [[no_unique_address]] Counter counter_;
-  Distance target_ = 0;
-  Distance bestDistance_ = 0;
-  Value closest_ = 0;
+  template <int Level, typename Pair>
+  [[nodiscard]] static std::uint8_t pairIndexOf(const Pair& pair) {
+    return static_cast<std::uint8_t>(&pair - kPairsInSearchOrder<setSizeOf(Level)>.data());
+  }
+
+  // The step of level 1 that the current level-2 set came from, kept for a policy.
+  struct NoPathKept {};
+  [[no_unique_address]] std::conditional_t<kHasPolicy, PathStep, NoPathKept> levelOneStep_{};
 };
 
 }  // namespace zemparoline::search

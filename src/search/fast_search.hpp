@@ -1,8 +1,52 @@
 #pragma once
 
-#include <array>
+// The fast search: ExhaustiveSearch with a policy for the sets that reach level 3. Instead of
+// descending into each at once, it gathers them, in search order, with the path that led to
+// each, and hands a batch at a time to the vector kernels, which search every set of it down
+// to level 5 at once and flag each set that may have a result strictly inside the window
+// |result - target| < bestDistance. The exact search then takes the flagged sets alone, in
+// order, and prints a chain found there with the steps above it from the kept path.
+//
+// Why it is exact: the same found flag, the same step lines in the same order, the same
+// closest value and best distance, the same last result and the same count of evaluated steps
+// as ExhaustiveSearch, for every puzzle. It rests on these premises, each with the test that
+// checks it:
+//
+// 1. The lanes run only for the puzzles the driver accepts for the engine (lanesHold below);
+//    any other puzzle is searched as by ExhaustiveSearch.
+//    FastSearch.PuzzlesOutsideTheDriverRangesSearchExactly (tests/search/fast_search_test.cpp)
+// 2. For those puzzles no result of levels 1 to 4 wraps, every number of a level-3 set and
+//    every result of levels 3 and 4 is positive, and a wrapped level-5 value lies below -900,
+//    outside every window (the first step's distance is below 1000). So the lanes' rules for
+//    positive numbers apply, and a wrap changes no flag.
+//    NarrowWrap.WrappedValuesAriseOnlyAtLevelFiveAndLieBelowEveryWindow,
+//    NarrowLanesOn.FlagAsThirtyTwoBitLanesWhereProductsWrap (tests/search/narrow_wrap_test.cpp)
+// 3. The kernels flag every set with a result inside the window at level 3, 4 or 5, counting
+//    steps or not, and when counting give each set's exact number of steps.
+//    LaneFlagsOn.NarrowAndWideSetsInEveryKindOfWindow (tests/search/lane_flags_test.cpp)
+// 4. A result outside the window changes nothing (no hit, no closer value: the closest value
+//    changes only on a strictly smaller distance), and the window only narrows. A batch is
+//    flagged with the window at its settling, which is at least as wide as the window each of
+//    its sets would meet in order; so an unflagged set changes nothing, and the flagged ones,
+//    searched in order, see the window they would have seen.
+// 5. A step at level 1 or 2 taken before the sets gathered ahead of it are settled changes
+//    nothing when it lies outside the window (premise 4); when it lies inside, those sets are
+//    settled first (beforeCloserStep), so every step that changes the record does so in order.
+//    A chain found in a set ends the search there: the steps counted after the set was
+//    gathered are taken back.
+// 6. The last result of an exhausted search is the last step below the last level-3 set
+//    (lastResultBelow).
+// 5 and 6, and the whole, with and without counting, on every instruction set that runs:
+// FastSearch/EveryMultiset.*, FastSearch/SeededRandomPuzzles.* and
+// FastSearch.PuzzlesWithKnownOutcomes (tests/search/fast_search_test.cpp).
+//
+// The step rules are written four times, each for its use: tryStep (the rules as they stand),
+// forEachAdmittedStep (arranged for the search loop; PairSteps.* in
+// tests/search/step_rules_test.cpp holds it to tryStep), and in the lanes SetSearch::stepsOf
+// (positive numbers) and SetSearch::LastLevelAtTarget (level 5 when the window is the target
+// alone), both held to forEachAdmittedStep by premise 3's test.
+
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 
 #include "search/exhaustive_search.hpp"
@@ -10,21 +54,13 @@
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
 #include "search/puzzle_input.hpp"
+#include "search/search_path.hpp"
 #include "search/step_rules.hpp"
 
 namespace zemparoline::search {
 
-// Passes the counts of a search to a counter that another search owns.
-template <typename Counter>
-struct CountInto {
-  Counter* counter = nullptr;
-  constexpr void count() { counter->count(); }
-};
-
 // Whether the puzzle in the level-1 set is one the driver accepts for the engine: numbers 1 to
-// 10, a target 101 to 1000 and, in 16 bits, a product below 2^15. For these no result before
-// level 5 wraps, and every number and result up to level 4 is positive, as the vector lanes
-// need.
+// 10, a target 101 to 1000 and, in 16 bits, a product below 2^15 (premises 1 and 2 above).
 template <typename Value>
 [[nodiscard]] constexpr bool lanesHold(const LevelSet<Value, setSizeOf(1)>& set, Value target) {
   std::int64_t product = 1;
@@ -37,272 +73,140 @@ template <typename Value>
   return kTargetRange.holds(target) && (!narrow || product < 32768);
 }
 
-// The exhaustive search with the same outcome as ExhaustiveSearch, step for step: the same
-// found flag, the same step lines in the same order, the same closest value, the same last
-// result and the same count of evaluated steps.
-//
-// Levels 1 and 2 run as there. The level-3 sets of their descents are gathered, in search
-// order, and handed to the vector kernels, which search them all at once down to level 5 and
-// flag each set with a result strictly inside the window |result - target| < bestDistance. A
-// set without one changes nothing (no hit, no closer value), and the window only narrows, so
-// the flagged sets alone are searched again, in order, by the exact search, which prints a
-// chain found there; the steps above it are printed from the path kept with the set. A step at
-// level 1 or 2 whose result lies in the window first settles the sets gathered before it.
 template <typename Arithmetic, typename State, typename Printer, typename Counter = NoStepCount>
-class FastSearch {
+class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
+                                           FastSearch<Arithmetic, State, Printer, Counter>> {
+  using Exact = ExhaustiveSearch<Arithmetic, State, Printer, Counter, FastSearch>;
+  // The search calls the hooks below.
+  friend Exact;
+
  public:
   using Value = typename Arithmetic::Value;
-  using Sets = LevelSets<Value>;
+  using Sets = typename Exact::Sets;
   using Batch = LaneBatch<Value>;
-  using Exact = ExhaustiveSearch<Arithmetic, State, Printer, CountInto<Counter>>;
-  using Distance = typename Exact::Distance;
 
-  // The level-1 set and the record's target and start values must be in place.
+  // The level-1 set and the record's target and start values must be in place. batch is the
+  // engine's buffer for the gathered sets.
   FastSearch(State& state, Sets& sets, Batch& batch, const LaneKernels& kernels, Printer printer,
              Counter counter = {})
-      : state_(state),
-        sets_(sets),
+      : Exact(state, sets, printer, counter),
         batch_(batch),
         flagger_(kernels.flagger<Value>()),
-        printer_(printer),
-        counter_(counter),
-        exact_(state, sets, printer, CountInto<Counter>{&counter_}) {}
-  FastSearch(const FastSearch&) = delete;
-  FastSearch& operator=(const FastSearch&) = delete;
-
-  // True when a chain reached the target; its steps are then printed on their rows, level 1
-  // last. False when every chain was tried.
-  [[nodiscard]] bool run() {
-    if (!lanesHold(sets_.level1, state_.target)) return exact_.template searchFrom<1>();
-    target_ = state_.target;
-    loadRecord();
+        lanes_(lanesHold(sets.level1, state.target)) {
     batch_.count = 0;
-    const bool found = searchLevelOne() || settleBatch();
-    storeRecord();
-    // The last step of an exhausted search is the last one below the last level-3 set.
-    state_.current = found ? state_.target : lastResultBelow(lastSet_);
-    return found;
   }
-
-  [[nodiscard]] const Counter& counter() const { return counter_; }
 
  private:
-  // How a level's search ends: every chain tried; a chain found whose steps from this level
-  // up are still to be printed; a chain found and printed.
-  enum class Ending : std::uint8_t { Exhausted, PrintThisStep, Printed };
+  using LevelThreeSet = LevelSet<Value, setSizeOf(3)>;
 
-  using LevelThreeSet = std::array<Value, Batch::kSetSize>;
-
-  void storeRecord() {
-    state_.bestDistance = static_cast<Value>(bestDistance_);
-    state_.closest = closest_;
+  [[nodiscard]] Ending enterLevelThree(PathToLevelThree path) {
+    if (!lanes_) return this->template searchLevel<3>();
+    gather(path);
+    return batch_.count == Batch::kCapacity ? settleBatch() : Ending::Exhausted;
   }
 
-  void loadRecord() {
-    bestDistance_ = state_.bestDistance;
-    closest_ = state_.closest;
-  }
+  [[nodiscard]] Ending beforeCloserStep() { return settleBatch(); }
 
-  [[nodiscard]] bool searchLevelOne() {
-    const auto& set = sets_.level1;
-    int index = 0;
-    for (const auto& pair : kPairsInSearchOrder<setSizeOf(1)>) {
-      const Value a = set.at(pair.first);
-      const Value b = set.at(pair.second);
-      AdmittedSteps<Value> admitted;
-      if (evaluateCandidates<1>(a, b, admitted) != Ending::Exhausted) return true;
-      fillNextSet<1>(pair);
-      for (int step = 0; step < admitted.count; ++step) {
-        levelOneStep_ = PathStep{static_cast<std::uint8_t>(index), admitted[step].kind};
-        sets_.level2.at(setSizeOf(2)) = admitted[step].result;
-        const Ending below = searchLevelTwo();
-        if (below == Ending::PrintThisStep) {
-          printStep<1>(admitted[step].kind, a, b, admitted[step].result);
-        }
-        if (below != Ending::Exhausted) return true;
-      }
-      ++index;
-    }
-    return false;
-  }
-
-  [[nodiscard]] Ending searchLevelTwo() {
-    const auto& set = sets_.level2;
-    int index = 0;
-    for (const auto& pair : kPairsInSearchOrder<setSizeOf(2)>) {
-      const Value a = set.at(pair.first);
-      const Value b = set.at(pair.second);
-      AdmittedSteps<Value> admitted;
-      const Ending evaluated = evaluateCandidates<2>(a, b, admitted);
-      if (evaluated != Ending::Exhausted) return evaluated;
-      for (int step = 0; step < admitted.count; ++step) {
-        gather(pair, PathStep{static_cast<std::uint8_t>(index), admitted[step].kind},
-               admitted[step].result);
-        if (batch_.count == Batch::kCapacity && settleBatch()) return Ending::Printed;
-      }
-      ++index;
-    }
-    return Ending::Exhausted;
-  }
-
-  // A hit prints the step here, and the caller the steps above it.
-  template <int Level>
-  [[nodiscard]] Ending evaluateCandidates(Value a, Value b, AdmittedSteps<Value>& admitted) {
-    Ending ending = Ending::Exhausted;
-    (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
-      admitted.add(kind, result);
-      ending = evaluateStep(result);
-      if (ending == Ending::PrintThisStep) printStep<Level>(kind, a, b, result);
-      return ending != Ending::Exhausted;
-    });
+  [[nodiscard]] Ending finishSearch() {
+    const Ending ending = settleBatch();
+    if (lanes_ && ending == Ending::Exhausted) this->state_.current = lastResultBelow(lastSet_);
     return ending;
   }
 
-  // As in the exact search; in the window, the sets gathered before the step come first.
-  [[nodiscard]] Ending evaluateStep(Value result) {
-    if (!inWindow(result)) [[likely]] {
-      countUnsettled();
-      return Ending::Exhausted;
-    }
-    // A chain found there ends the search before this step.
-    if (settleBatch()) return Ending::Printed;
-    counter_.count();
-    if (!inWindow(result)) return Ending::Exhausted;
-    if (result == target_) {
-      state_.found = 1;
-      return Ending::PrintThisStep;
-    }
-    bestDistance_ = distanceOf(result);
-    closest_ = result;
-    return Ending::Exhausted;
-  }
-
-  // A step counts once the sets gathered before it are settled: a chain found in one of them
-  // ends the search before the step.
-  void countUnsettled() {
-    if constexpr (Counter::kCounts) {
-      ++stepsUnsettled_;
-    }
-  }
-
-  [[nodiscard]] Distance distanceOf(Value result) const {
-    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
-    const Distance difference = Distance{result} - target_;
-    return difference < 0 ? -difference : difference;
-  }
-
-  [[nodiscard]] bool inWindow(Value result) const { return distanceOf(result) < bestDistance_; }
-
-  // Level + 1 gets the numbers at every position but the pair's, in order; the step's result
-  // goes last.
-  template <int Level, typename Pair>
-  void fillNextSet(const Pair& pair) {
-    copyOthersOfPair(sets_.template of<Level>(), sets_.template of<Level + 1>(), pair);
-  }
-
-  template <typename Pair>
-  void gather(const Pair& pair, PathStep levelTwoStep, Value result) {
-    const auto& set = sets_.level2;
+  // The set in place at level 3, and the level-1 step's result, last in the level-2 set.
+  void gather(PathToLevelThree path) {
     const int slot = batch_.count++;
-    int position = 1;
-    for (const int other : pair.others) batch_.at(slot, position++) = set.at(other);
-    batch_.at(slot, position) = result;
     const auto index = static_cast<std::size_t>(slot);
-    batch_.levelOneStep[index] = levelOneStep_;
-    batch_.levelTwoStep[index] = levelTwoStep;
-    batch_.stepsBefore[index] = static_cast<std::uint16_t>(stepsUnsettled_);
+    for (int position = 1; position <= Batch::kSetSize; ++position) {
+      batch_.at(slot, position) = this->sets_.level3.at(position);
+    }
+    batch_.path[index] = path;
+    batch_.levelOneResult[index] = this->sets_.level2.at(setSizeOf(2));
+    if constexpr (Counter::kCounts) batch_.stepsAtGather[index] = this->counter_.steps;
   }
 
   // The gathered sets in search order: the kernels flag them, the exact search takes the
-  // flagged ones. True when one of them reached the target; the whole chain is then printed.
-  [[nodiscard]] bool settleBatch() {
+  // flagged ones. Printed when one of them reached the target.
+  [[nodiscard]] Ending settleBatch() {
     const int count = batch_.count;
+    if (count == 0) return Ending::Exhausted;
     batch_.count = 0;
-    if (count > 0 && settleSets(count)) return true;
-    if constexpr (Counter::kCounts) {
-      counter_.add(static_cast<std::uint64_t>(stepsUnsettled_));
-      stepsUnsettled_ = 0;
-    }
-    return false;
+    lastSet_ = setAt(count - 1);
+    // A batch can fill up between two descents of a pair, whose level-3 set must stay.
+    const LevelThreeSet inPlace = this->sets_.level3;
+    const Ending ending = settleSets(count, flagSets(count));
+    if (ending == Ending::Exhausted) this->sets_.level3 = inPlace;
+    return ending;
   }
 
-  [[nodiscard]] bool settleSets(int count) {
-    lastSet_ = setAt(count - 1);
-    // Inclusive bounds of the window; they fit the engine's integers, as the distance is at most
-    // the start value 10000.
+  [[nodiscard]] std::uint64_t flagSets(int count) {
+    const auto target = this->target_;
+    const auto bestDistance = this->bestDistance_;
+    // Inclusive bounds of the window; they fit the engine's integers, as the distance is at
+    // most the start value 10000.
     const LaneInput<Value> input{batch_.numbers.data(),
                                  Batch::kCapacity,
                                  count,
-                                 static_cast<Value>(target_),
-                                 static_cast<Value>(target_ - bestDistance_ + 1),
-                                 static_cast<Value>(target_ + bestDistance_ - 1),
+                                 static_cast<Value>(target),
+                                 static_cast<Value>(target - bestDistance + 1),
+                                 static_cast<Value>(target + bestDistance - 1),
                                  Counter::kCounts ? batch_.steps.data() : nullptr};
-    const std::uint64_t flagged = flagger_(input);
+    return flagger_(input);
+  }
+
+  [[nodiscard]] Ending settleSets(int count, std::uint64_t flagged) {
     if constexpr (Counter::kCounts) {
-      for (int set = 0; set < count; ++set) {
-        const auto index = static_cast<std::size_t>(set);
-        if ((flagged >> set & 1U) == 0) {
-          counter_.add(batch_.steps[index]);
-        } else if (searchExactly(set)) {
-          counter_.add(batch_.stepsBefore[index]);
-          return true;
-        }
-      }
+      return settleCounting(count, flagged);
     } else {
       for (std::uint64_t rest = flagged; rest != 0; rest &= rest - 1) {
-        if (searchExactly(std::countr_zero(rest))) return true;
+        if (searchSet(std::countr_zero(rest)) != Ending::Exhausted) return Ending::Printed;
       }
+      return Ending::Exhausted;
     }
-    return false;
+  }
+
+  // The unflagged sets count the steps the kernels counted. A chain found in a set ends the
+  // search right after it: the count is then what was counted when the set was gathered, the
+  // steps of the sets before it and its own.
+  [[nodiscard]] Ending settleCounting(int count, std::uint64_t flagged) {
+    auto& steps = this->counter_.steps;
+    std::uint64_t stepsOfSets = 0;
+    for (int set = 0; set < count; ++set) {
+      const auto index = static_cast<std::size_t>(set);
+      if ((flagged >> set & 1U) == 0) {
+        stepsOfSets += batch_.steps[index];
+        continue;
+      }
+      const std::uint64_t before = steps;
+      const Ending ending = searchSet(set);
+      const std::uint64_t own = steps - before;
+      if (ending != Ending::Exhausted) {
+        steps = batch_.stepsAtGather[index] + stepsOfSets + own;
+        return Ending::Printed;
+      }
+      stepsOfSets += own;
+      steps = before;
+    }
+    steps += stepsOfSets;
+    return Ending::Exhausted;
+  }
+
+  // The exact search of a gathered set; a chain found there is printed whole.
+  [[nodiscard]] Ending searchSet(int set) {
+    this->sets_.level3 = setAt(set);
+    const Ending ending = this->template searchLevel<3>();
+    if (ending == Ending::Exhausted) return ending;
+    const auto index = static_cast<std::size_t>(set);
+    this->printPathTo(batch_.path[index], batch_.levelOneResult[index]);
+    return Ending::Printed;
   }
 
   [[nodiscard]] LevelThreeSet setAt(int set) const {
-    LevelThreeSet numbers{};
+    LevelThreeSet numbers;
     for (int position = 1; position <= Batch::kSetSize; ++position) {
-      numbers[static_cast<std::size_t>(position - 1)] =
-          batch_.numbers[static_cast<std::size_t>((position - 1) * Batch::kCapacity + set)];
+      numbers.at(position) = batch_.at(set, position);
     }
     return numbers;
-  }
-
-  [[nodiscard]] bool searchExactly(int set) {
-    const LevelThreeSet numbers = setAt(set);
-    for (int position = 1; position <= Batch::kSetSize; ++position) {
-      sets_.level3.at(position) = numbers[static_cast<std::size_t>(position - 1)];
-    }
-    storeRecord();
-    const bool found = exact_.template searchFrom<3>();
-    loadRecord();
-    if (found) printPathTo(set);
-    return found;
-  }
-
-  // The steps of levels 2 and 1 that led to the set, from the level-1 set, which stays as it
-  // is for the whole search.
-  void printPathTo(int set) {
-    const auto index = static_cast<std::size_t>(set);
-    const PathStep first = batch_.levelOneStep[index];
-    const auto& firstPair = kPairsInSearchOrder<setSizeOf(1)>[first.pairIndex];
-    const Value a = sets_.level1.at(firstPair.first);
-    const Value b = sets_.level1.at(firstPair.second);
-    const Value firstResult = resultOf(first.kind, a, b);
-    fillNextSet<1>(firstPair);
-    sets_.level2.at(setSizeOf(2)) = firstResult;
-    const PathStep second = batch_.levelTwoStep[index];
-    const auto& secondPair = kPairsInSearchOrder<setSizeOf(2)>[second.pairIndex];
-    printStep<2>(second.kind, sets_.level2.at(secondPair.first), sets_.level2.at(secondPair.second),
-                 sets_.level3.at(setSizeOf(3)));
-    printStep<1>(first.kind, a, b, firstResult);
-  }
-
-  // The result of the admitted step of that kind.
-  [[nodiscard]] static Value resultOf(StepKind kind, Value a, Value b) {
-    Value found = 0;
-    (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind admitted, Value result) {
-      found = result;
-      return admitted == kind;
-    });
-    return found;
   }
 
   [[nodiscard]] static Value lastStepResult(Value a, Value b) {
@@ -316,29 +220,15 @@ class FastSearch {
 
   // The last step below a level-3 set takes the last pair and its last step at each level.
   [[nodiscard]] static Value lastResultBelow(const LevelThreeSet& set) {
-    const Value third = lastStepResult(set[2], set[3]);
-    const Value fourth = lastStepResult(set[1], third);
-    return lastStepResult(set[0], fourth);
+    const Value third = lastStepResult(set.at(3), set.at(4));
+    const Value fourth = lastStepResult(set.at(2), third);
+    return lastStepResult(set.at(1), fourth);
   }
 
-  template <int Level>
-  void printStep(StepKind kind, Value a, Value b, Value result) {
-    printStepOf(printer_, rowOfLevel<Level>(state_.firstStepRow), kind, a, b, result);
-  }
-
-  State& state_;
-  Sets& sets_;
   Batch& batch_;
   SetFlagger<Value> flagger_;
-  [[no_unique_address]] Printer printer_;
-  [[no_unique_address]] Counter counter_;
-  Exact exact_;
-  Distance target_ = 0;
-  Distance bestDistance_ = 0;
-  Value closest_ = 0;
-  PathStep levelOneStep_;
-  LevelThreeSet lastSet_{};
-  int stepsUnsettled_ = 0;
+  bool lanes_;
+  LevelThreeSet lastSet_;
 };
 
 }  // namespace zemparoline::search

@@ -4,18 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "search/step_rules.hpp"
+#include "search/search_path.hpp"
 
 namespace zemparoline::search {
 
-// A step of the search that led to a set: the index of its pair in search order and its kind.
-struct PathStep {
-  std::uint8_t pairIndex = 0;
-  StepKind kind = StepKind::Sum;
-};
-
 // The level-3 sets that the search hands to the vector kernels, with the steps at levels 1 and
-// 2 that made each of them; one buffer per engine for the whole run.
+// 2 that made each of them and the level-1 step's result; one buffer per engine for the whole
+// run.
 template <typename Value>
 struct LaneBatch {
   static constexpr int kSetSize = 4;
@@ -24,15 +19,18 @@ struct LaneBatch {
 
   // Position k of set i at numbers[k * kCapacity + i].
   alignas(64) std::array<Value, kSetSize * kCapacity> numbers{};
-  std::array<PathStep, kCapacity> levelOneStep{};
-  std::array<PathStep, kCapacity> levelTwoStep{};
-  // For counting: the steps of each set's search, and the steps at levels 1 and 2 evaluated
-  // before the set that are not yet counted.
+  std::array<PathToLevelThree, kCapacity> path{};
+  std::array<Value, kCapacity> levelOneResult{};
+  // For counting: the steps of each set's search, and the count of the search when the set
+  // was put in the batch.
   std::array<std::uint16_t, kCapacity> steps{};
-  std::array<std::uint16_t, kCapacity> stepsBefore{};
+  std::array<std::uint64_t, kCapacity> stepsAtGather{};
   int count = 0;
 
   [[nodiscard]] Value& at(int set, int position) {
+    return numbers[static_cast<std::size_t>((position - 1) * kCapacity + set)];
+  }
+  [[nodiscard]] Value at(int set, int position) const {
     return numbers[static_cast<std::size_t>((position - 1) * kCapacity + set)];
   }
 };

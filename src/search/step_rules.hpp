@@ -99,7 +99,10 @@ template <typename Value>
   return true;
 }
 
-// Applies the admission test of Kind to the pair (a, b) and, when it passes, sets result.
+// Applies the admission test of Kind to the pair (a, b) and, when it passes, sets result. The
+// rules as they stand; the search's loop takes them through forEachAdmittedStep below, the
+// vector lanes through SetSearch::stepsOf and SetSearch::LastLevelAtTarget
+// (search/detail/lane_search.hpp).
 template <StepKind Kind, typename Arithmetic>
 [[nodiscard]] constexpr bool tryStep(typename Arithmetic::Value a, typename Arithmetic::Value b,
                                      typename Arithmetic::Value& result) {
@@ -125,11 +128,12 @@ template <StepKind Kind, typename Arithmetic>
 }
 
 // Calls visit(kind, result) for each admitted step of the pair (a, b), in trial order, until
-// visit returns true; returns whether it did. The same rules as tryStep, arranged for the
-// search loop: of the two differences at most one is above 0, and of two different positive
-// numbers only the larger can be an exact multiple of the smaller, so the choice between the
-// forward and the reversed form is a selection instead of a branch that is hard to predict;
-// equal positive numbers need no division at all.
+// visit returns true; returns whether it did. The same rules as tryStep (PairSteps.* in
+// tests/search/step_rules_test.cpp holds them together), arranged for the search loop: of the two
+// differences at most one is above 0, and of two different positive numbers only the larger can be
+// an exact multiple of the smaller, so the choice between the forward and the reversed form is a
+// selection instead of a branch that is hard to predict; equal positive numbers need no division at
+// all.
 template <typename Arithmetic, typename Visit>
 [[nodiscard]] constexpr bool forEachAdmittedStep(typename Arithmetic::Value a,
                                                  typename Arithmetic::Value b, Visit&& visit) {
