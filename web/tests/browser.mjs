@@ -198,7 +198,10 @@ export class PageConsole {
   constructor(browser, page, server) {
     this.browser = browser;
     this.engine = browser.engine;
-    this.page = page;
+    this.driver = page;
+    // The engine's own page (playwright's, puppeteer's, or selenium's driver), for what the
+    // API above lacks; a test that uses it runs in that engine only.
+    this.page = page.page ?? page.driver;
     this.server = server;
     this.clock = {
       advance: (milliseconds) => this.evaluate((by) => window.__harness.clock.advance(by),
@@ -216,7 +219,7 @@ export class PageConsole {
     };
   }
 
-  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+  evaluate(fn, arg) { return this.driver.evaluate(fn, arg); }
 
   rows() { return this.evaluate(readRows); }
 
@@ -230,7 +233,7 @@ export class PageConsole {
     return this.evaluate(() => window.__harness?.errors ?? ['the harness did not run']);
   }
 
-  dialogs() { return [...this.page.dialogs]; }
+  dialogs() { return [...this.driver.dialogs]; }
 
   async screen() {
     return (await this.rows()).map((row, index) => `${String(index + 1).padStart(2)}|${row}`)
@@ -257,56 +260,56 @@ export class PageConsole {
       timeoutMilliseconds);
   }
 
-  type(text) { return this.page.typeText(text); }
+  type(text) { return this.driver.typeText(text); }
 
   async press(...keys) {
     for (const keysOfOnePress of keys) {
       const pressed = chord(keysOfOnePress);
-      for (const key of pressed) await this.page.keyDown(key);
-      for (const key of pressed.reverse()) await this.page.keyUp(key);
+      for (const key of pressed) await this.driver.keyDown(key);
+      for (const key of pressed.reverse()) await this.driver.keyUp(key);
     }
   }
 
   paste(text) { return this.evaluate(dispatchPaste, text); }
 
   async softType(text) {
-    for (const character of text) await this.page.softKeyboard({ insertText: character });
+    for (const character of text) await this.driver.softKeyboard({ insertText: character });
   }
 
-  softBackspace() { return this.page.softKeyboard({ command: 'deleteBackward' }); }
+  softBackspace() { return this.driver.softKeyboard({ command: 'deleteBackward' }); }
 
-  softEnter() { return this.page.softKeyboard({ command: 'insertLineBreak' }); }
+  softEnter() { return this.driver.softKeyboard({ command: 'insertLineBreak' }); }
 
   // A word composed and then committed, as Android's keyboards do with text.
-  softCompose(text) { return this.page.softKeyboard({ compose: text, insertText: text }); }
+  softCompose(text) { return this.driver.softKeyboard({ compose: text, insertText: text }); }
 
-  tap(selector) { return this.page.tap(selector); }
+  tap(selector) { return this.driver.tap(selector); }
 
-  click(selector) { return this.page.click(selector); }
+  click(selector) { return this.driver.click(selector); }
 
-  drag(from, to) { return this.page.drag(from, to); }
+  drag(from, to) { return this.driver.drag(from, to); }
 
   cellCenter(row, column) { return this.evaluate(cellCentre, [row, column]); }
 
   // The viewport's screenshot, cut to the element in the page itself: the engines' own
   // element screenshots differ (WebKitGTK's is black for a scaled element).
   async screenshot(selector) {
-    const png = await this.page.screenshot();
+    const png = await this.driver.screenshot();
     if (!selector) return png;
     const cut = await this.evaluate(cutScreenshot, [png.toString('base64'), selector]);
     return Buffer.from(cut, 'base64');
   }
 
-  setViewport(size) { return this.page.setViewport(size); }
+  setViewport(size) { return this.driver.setViewport(size); }
 
   async setOffline(offline) {
     this.server.setOffline(offline);
-    if (this.browser.supports('nativeOffline')) await this.page.setOffline(offline);
+    if (this.browser.supports('nativeOffline')) await this.driver.setOffline(offline);
   }
 
   route(path, answer) { this.server.route(path, answer); }
 
-  reload() { return this.page.reload(); }
+  reload() { return this.driver.reload(); }
 
   async offersNewPuzzle() { return this.evaluate(isShown, '#again'); }
 
@@ -318,7 +321,7 @@ export class PageConsole {
   async close() {
     this.browser.forget(this);
     try {
-      await this.page.close();
+      await this.driver.close();
     } finally {
       await this.server.close();
     }

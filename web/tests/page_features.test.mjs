@@ -32,7 +32,7 @@ describe('the page', { timeout: 120_000 }, () => {
   }
 
   async function closePage() {
-    assert.deepEqual(screen.errors, [], 'errors on the page');
+    assert.deepEqual(await screen.errors(), [], 'errors on the page');
     await screen.close();
   }
 
