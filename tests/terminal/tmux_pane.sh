@@ -25,7 +25,9 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-printf 'set -g status off\n' > "$WORK/tmux.conf"
+# The server stays when a test ends its session to start the next one: it would otherwise exit
+# then, and the next command could reach it while it goes ("server exited unexpectedly").
+printf 'set -g status off\nset -s exit-empty off\n' > "$WORK/tmux.conf"
 
 fail() {
   echo "FAIL: $*" >&2
