@@ -34,8 +34,9 @@ enum class ProgramEnd { Finished, InputEnded };
 //
 // The input is a stream of bytes in the language of a VT/xterm terminal, which the console's
 // KeyDecoder reads:
-// - characters in UTF-8 (a back end converts from the user's own encoding first; a byte it
-//   cannot convert becomes U+FFFD, which no key has and which rings the bell);
+// - characters in UTF-8 (a back end converts from the user's own encoding where it knows it; a
+//   byte that stands for no character there comes as U+FFFD, which no key has and which rings
+//   the bell);
 // - Enter as a carriage return (0x0D), Backspace as 0x7F or 0x08, Tab as 0x09, the control keys
 //   as their codes 0x00 to 0x1F, the break key (Ctrl+C, Ctrl+Break) as 0x03;
 // - the extended keys as the escape sequences that terminals send, CSI (ESC [ ... final byte)
