@@ -80,8 +80,9 @@ function matchesTag(header, tag) {
     contentTag(value) === contentTag(tag));
 }
 
-// The files read so far and their compressed forms, kept while the file's size and time stay.
-class FileCache {
+// The files read so far and their compressed forms, kept while the file's size and time stay
+// (brotli's best compression takes a while for the module: once per file).
+export class FileCache {
   #entries = new Map();
 
   async get(file) {
@@ -108,10 +109,9 @@ function answer(response, status, text, headers = {}) {
   response.end(text === undefined ? undefined : `${text}\n`);
 }
 
-// The handler of every request for the files of one folder.
-export function pageHandler(folder) {
+// The handler of every request for the files of one folder; handlers may share a cache.
+export function pageHandler(folder, { cache = new FileCache() } = {}) {
   const root = resolve(folder);
-  const cache = new FileCache();
   return async (request, response) => {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       answer(response, 405, 'method not allowed', { Allow: 'GET, HEAD' });

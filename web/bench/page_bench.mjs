@@ -1,74 +1,91 @@
-// Times the page in headless Chromium, each a median of fresh page loads:
-//   node bench/page_bench.mjs [PAGE_FOLDER] [LOADS]
-// load to panel: from the start of the navigation until the screen shows the title panel;
-// key to echo: from a key's keydown until the screen shows its echo; search: from the Enter
-// of the heaviest puzzle (2 2 4 4 8 8 to 103, no chain) until the screen shows the time line;
-// each "painted": until the frame that paints it begins;
-// longest task: the longest time the page's thread was busy during that search (tasks of 50 ms
-// and more only, 0 when there was none).
+// Times the page in each browser engine, medians of fresh page loads (each in a new browser
+// context, so with nothing cached, after one load that is not counted), and weighs what a load
+// fetches:
+//   node web/bench/page_bench.mjs [PAGE_FOLDER] [LOADS]
+// with the engines of ZEMPAROLINE_BROWSERS (comma-separated; chromium, firefox and webkit by
+// default). Each time is measured inside the page, on its own clock:
+//   load to panel  from the start of the navigation until the screen shows the title panel
+//   key to echo    from a key's keydown until the screen shows its echo
+//   search         from the Enter of the heaviest puzzle (2 2 4 4 8 8 to 103, no chain)
+//                  until the screen shows the time line
+// each "painted" until the first task after the frame that paints it (the frame's
+// requestAnimationFrame, then a message); longest task: the longest time the page's thread
+// was busy during the search, where the engine reports long tasks (50 ms and more only, 0
+// when there was none). The weight is that of the files the page fetched, as they are, with
+// gzip -9 and with brotli.
+import { readFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
-import { Browser } from '../tests/browser.mjs';
+import { Browser, engines } from '../tests/browser.mjs';
+import { engineMissing } from '../tests/engines.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const folder = process.argv[2] ?? join(here, '..', '..', 'build', 'web', 'page');
 const loads = Number(process.argv[3] ?? 7);
 
-// Watches the screen's rows from inside the page: when each awaited text is first shown, and
-// when the frame that paints it begins.
+// Runs in the page before its scripts: when each awaited text is first on the screen, and when
+// the frame that paints it is done. Reads the rows of #screen, or of xterm.js's DOM renderer.
 function watchPage() {
   const times = { longestTask: 0 };
   window.pageTimes = times;
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) {
-      times.longestTask = Math.max(times.longestTask, entry.duration);
-    }
-  }).observe({ type: 'longtask' });
+  if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        times.longestTask = Math.max(times.longestTask, entry.duration);
+      }
+    }).observe({ type: 'longtask' });
+  }
   addEventListener('keydown', (event) => { times.keyDown = event.timeStamp; }, true);
   const painted = (name, from) => requestAnimationFrame(() => {
-    times[name] = performance.now() - from;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { times[name] = performance.now() - from; };
+    channel.port2.postMessage(0);
   });
-  const watch = () => {
-    const rows = document.querySelectorAll('#screen > .row');
-    if (rows.length !== 25) return setTimeout(watch, 1);
-    const row = (number) => rows[number - 1].textContent;
-    new MutationObserver(() => {
-      const now = performance.now();
-      if (!times.panel && row(25).includes('╝')) {
-        times.panel = now;
-        painted('panelPainted', 0);
-      }
-      if (!times.echo && row(2).includes('?   5')) {
-        times.echo = now - times.keyDown;
-        painted('echoPainted', times.keyDown);
-      }
-      if (!times.search && row(20).includes('T =')) {
-        times.search = now - times.keyDown;
-        times.timeLine = row(20).trim();
-        painted('searchPainted', times.keyDown);
-      }
-    }).observe(document.getElementById('screen'), { subtree: true, childList: true,
-      characterData: true });
+  const rows = () => {
+    const own = document.querySelectorAll('#screen > .row');
+    return own.length === 25 ? own : document.querySelectorAll('.xterm-rows > div');
   };
-  watch();
+  const row = (number) => rows()[number - 1]?.textContent ?? '';
+  const check = () => {
+    const now = performance.now();
+    if (!times.panel && row(25).includes('╝')) {
+      times.panel = now;
+      painted('panelPainted', 0);
+    }
+    if (!times.echo && row(2).includes('?   5')) {
+      times.echo = now - times.keyDown;
+      painted('echoPainted', times.keyDown);
+    }
+    if (!times.search && row(20).includes('T =')) {
+      times.search = now - times.keyDown;
+      times.timeLine = row(20).trim();
+      painted('searchPainted', times.keyDown);
+    }
+  };
+  new MutationObserver(check).observe(document, { subtree: true, childList: true,
+    characterData: true });
 }
 
 async function oneLoad(browser) {
   const screen = await browser.open({ beforeLoad: watchPage });
-  const page = screen.page;
-  await page.waitForFunction(() => window.pageTimes.panel);
+  const timesHave = (key) => screen.waitFor(key, () => screen.evaluate(
+    (name) => window.pageTimes[name] !== undefined, key), 60_000);
+  await timesHave('panelPainted');
+  await screen.waitForPanel();
   await screen.type('5');
-  await page.waitForFunction(() => window.pageTimes.echo);
+  await timesHave('echoPainted');
   await screen.press('Backspace', 'Backspace');
   for (const line of ['2', '2', '4', '4', '8', '8', '103']) {
     await screen.type(line);
-    if (line === '103') await page.evaluate(() => { window.pageTimes.longestTask = 0; });
+    if (line === '103') await screen.evaluate(() => { window.pageTimes.longestTask = 0; });
     await screen.press('Enter');
   }
-  await page.waitForFunction(() => window.pageTimes.searchPainted);
-  await page.waitForTimeout(200);
-  const times = await page.evaluate(() => window.pageTimes);
+  await timesHave('searchPainted');
+  const times = await screen.evaluate(() => ({ ...window.pageTimes,
+    fetched: [location.pathname, ...performance.getEntriesByType('resource')
+      .map((entry) => new URL(entry.name).pathname)] }));
   await screen.close();
   return times;
 }
@@ -78,18 +95,52 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-const browser = await Browser.start(folder);
-try {
-  const runs = [];
-  for (let load = 0; load < loads; ++load) runs.push(await oneLoad(browser));
-  for (const [name, key] of [['load to panel', 'panel'], ['  painted', 'panelPainted'],
-    ['key to echo', 'echo'], ['  painted', 'echoPainted'], ['search', 'search'],
-    ['  painted', 'searchPainted'], ['longest task', 'longestTask']]) {
-    const values = runs.map((run) => run[key]);
-    console.log(`${name.padEnd(14)} median ${median(values).toFixed(1).padStart(7)} ms` +
-      `   (${values.map((value) => value.toFixed(1)).join(' ')})`);
+// The page's files that a load fetched, without the harness's own.
+function weigh(paths) {
+  const files = [...new Set(paths.filter((path) => !path.startsWith('/__harness/'))
+    .map((path) => (path.endsWith('/') ? `${path}index.html` : path)))];
+  let raw = 0;
+  let gzipped = 0;
+  let brotli = 0;
+  for (const path of files) {
+    const file = join(folder, path);
+    if (!statSync(file, { throwIfNoEntry: false })?.isFile()) continue;
+    const body = readFileSync(file);
+    raw += body.length;
+    gzipped += gzipSync(body, { level: 9 }).length;
+    brotli += brotliCompressSync(body,
+      { params: { [zlib.BROTLI_PARAM_QUALITY]: 11 } }).length;
   }
-  console.log(`time lines     ${runs.map((run) => run.timeLine).join(' | ')}`);
-} finally {
-  await browser.stop();
+  const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+  return `${files.length} files, ${kb(raw)}, ${kb(gzipped)} gzipped, ${kb(brotli)} br` +
+    ` (${files.join(' ')})`;
+}
+
+const kMeasures = [['load to panel', 'panel'], ['  painted', 'panelPainted'],
+  ['key to echo', 'echo'], ['  painted', 'echoPainted'], ['search', 'search'],
+  ['  painted', 'searchPainted'], ['longest task', 'longestTask']];
+
+for (const engine of engines()) {
+  const missing = engineMissing(engine);
+  if (missing) {
+    console.log(`${engine}: skipped, ${missing}`);
+    continue;
+  }
+  const browser = await Browser.start(folder, { engine });
+  try {
+    // A first load to warm up the browser and the server's compressed files, not counted.
+    await oneLoad(browser);
+    const runs = [];
+    for (let load = 0; load < loads; ++load) runs.push(await oneLoad(browser));
+    console.log(`${engine}, ${loads} loads:`);
+    for (const [name, key] of kMeasures) {
+      const values = runs.map((run) => run[key]);
+      console.log(`  ${name.padEnd(14)} median ${median(values).toFixed(1).padStart(7)} ms` +
+        `   (${values.map((value) => value.toFixed(1)).join(' ')})`);
+    }
+    console.log(`  time lines     ${runs.map((run) => run.timeLine).join(' | ')}`);
+    console.log(`  fetched        ${weigh(runs[0].fetched)}`);
+  } finally {
+    await browser.stop();
+  }
 }

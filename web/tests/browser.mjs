@@ -37,6 +37,7 @@
 import { describe } from 'node:test';
 
 import { engineMissing, kEngines, launchEngine, Unsupported, chord } from './engines.mjs';
+import { FileCache } from '../serve.mjs';
 import { startHarnessServer } from './harness_server.mjs';
 import { initScriptSource } from './in_page.mjs';
 
@@ -76,6 +77,8 @@ export async function waitFor(what, check, screen, timeoutMilliseconds = kWaitMi
 export class Browser {
   #engine;
   #pages = new Set();
+  // The page's files compressed once for all the servers of this browser.
+  #files = new FileCache();
 
   static async start(pageFolder, { engine = engines()[0] } = {}) {
     const browser = new Browser();
@@ -89,7 +92,7 @@ export class Browser {
 
   async open({ beforeLoad, clock = false, viewport, phone = false, routes } = {}) {
     const server = await startHarnessServer(this.pageFolder,
-      { initScript: initScriptSource({ clock, beforeLoad }), routes });
+      { initScript: initScriptSource({ clock, beforeLoad }), routes, cache: this.#files });
     let page;
     try {
       page = await this.#engine.newPage({ viewport, phone });

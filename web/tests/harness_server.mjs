@@ -23,12 +23,12 @@ function send(response, status, type, body) {
   response.end(body);
 }
 
-// Starts it on a free port. `routes` maps a path to { status, type, body }: a missing body is
+// Starts it on a free port, sharing the cache of compressed files if given. `routes` maps a path to { status, type, body }: a missing body is
 // the file's own, a missing type the file's own. Resolves with { address, route(path, answer),
 // setOffline(offline), close() }.
-export async function startHarnessServer(pageFolder, { initScript, routes = {} }) {
+export async function startHarnessServer(pageFolder, { initScript, routes = {}, cache }) {
   const folder = resolve(pageFolder);
-  const files = pageHandler(folder);
+  const files = pageHandler(folder, { cache });
   const routeTable = new Map(Object.entries(routes));
   const sockets = new Set();
   let offline = false;
