@@ -1,6 +1,6 @@
 # The browser page, a folder of static files: the program after binaryen's asyncify (so that it
-# can suspend while it waits for keys), the page's own scripts and its screen font cut out of
-# DejaVu Sans Mono.
+# can suspend while it waits for keys), the page's own scripts, its screen font cut out of
+# DejaVu Sans Mono, the web app manifest and its icon, and the service worker that keeps them.
 find_program(ZEMPAROLINE_WASM_OPT wasm-opt REQUIRED)
 # fontTools is Debian's python3-fonttools, with python3-brotli for WOFF2.
 find_program(ZEMPAROLINE_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -36,7 +36,8 @@ add_custom_command(OUTPUT ${page}/screen.woff2
   DEPENDS ${web_source}/screen_font.py ${PROJECT_SOURCE_DIR}/src/console/charset.cpp
   COMMENT "Cutting the screen font")
 
-set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs)
+set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs manifest.webmanifest
+  icon.svg)
 set(page_outputs ${page}/zemparoline.wasm ${page}/screen.woff2)
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT ${page}/${file}
@@ -45,7 +46,15 @@ foreach(file IN LISTS page_files)
   list(APPEND page_outputs ${page}/${file})
 endforeach()
 
-add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs})
+# The service worker names its cache after every other file of the page.
+string(REPLACE ";" "," cached_files "${page_files};zemparoline.wasm;screen.woff2")
+add_custom_command(OUTPUT ${page}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_source}/service_worker.js -DOUTPUT=${page}/sw.js
+    -DFOLDER=${page} -DFILES=${cached_files} -P ${web_source}/service_worker.cmake
+  DEPENDS ${page_outputs} ${web_source}/service_worker.js ${web_source}/service_worker.cmake
+  VERBATIM)
+
+add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs} ${page}/sw.js)
 
 # For the tests: what the WebAssembly build computes where its C and C++ libraries are not the
 # host's, the reading of numbers and the engine choice, run under node's WASI.

@@ -166,6 +166,13 @@ function start() {
   }
   again.addEventListener('click', play);
   play();
+
+  // Offline after the first visit, where the page is served over HTTP; each visit asks
+  // whether the files have changed, which the next visit then shows.
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('sw.js').then((registration) => registration.update())
+      .catch(() => {});
+  }
 }
 
 start();
