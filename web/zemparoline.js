@@ -148,12 +148,13 @@ function start() {
     input.accepting = true;
     input.focus();
     try {
+      modulePromise ??= loadModule();
       const module = await modulePromise;
       setRunState('running');
       await runProgram(module, view, keys);
     } catch (error) {
-      // A module that did not load is fetched again for the next try.
-      if (error instanceof PageFailure) modulePromise = loadModule();
+      // A module that did not load is fetched again at the next try.
+      if (error instanceof PageFailure) modulePromise = null;
       fail(error);
       return;
     }
