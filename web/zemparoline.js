@@ -81,8 +81,16 @@ function start() {
   input.addTouchKeys(touchKeys);
 
   // The size follows the window; the font's metrics are known once it has loaded.
-  const fit = () => screen.fit();
-  new ResizeObserver(fit).observe(holder);
+  // A fit can change the room it fits in (a scroll bar comes or goes): fit once per frame, and
+  // only when the room has changed.
+  let fitted = '';
+  const fit = () => {
+    fitted = `${holder.clientWidth}x${holder.clientHeight}`;
+    screen.fit();
+  };
+  new ResizeObserver(() => {
+    if (`${holder.clientWidth}x${holder.clientHeight}` !== fitted) requestAnimationFrame(fit);
+  }).observe(holder);
   document.fonts?.ready.then(fit);
   fit();
 
