@@ -1,82 +1,76 @@
 // The page when it cannot run, and when the network is gone: a clear message in Croatian and
 // the button again; a module sent under the wrong type still runs; offline after the first
-// visit, and new files taken at the next visit.
+// visit, and new files at the next visit.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { afterEach, describe, test } from 'node:test';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { Browser, waitFor } from './browser.mjs';
+import { Browser, describeEngines } from './browser.mjs';
 
 const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
   join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
 
 // A module that instantiates and traps as soon as the program starts.
-const kTrappingModule = Uint8Array.from([0, 97, 115, 109, 1, 0, 0, 0, 1, 8, 2, 96, 0, 1, 127,
+const kTrappingModule = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 1, 8, 2, 96, 0, 1, 127,
   96, 0, 0, 3, 3, 2, 0, 1, 5, 3, 1, 0, 1, 7, 51, 4, 6, 109, 101, 109, 111, 114, 121, 2, 0, 11,
   115, 117, 115, 112, 101, 110, 100, 82, 111, 111, 109, 0, 0, 15, 115, 117, 115, 112, 101, 110,
   100, 82, 111, 111, 109, 83, 105, 122, 101, 0, 0, 6, 95, 115, 116, 97, 114, 116, 0, 1, 10, 10,
   2, 4, 0, 65, 0, 11, 3, 0, 0, 11]);
 
-// Each test has a browser of its own (and so a fresh origin, without a service worker), on a
-// copy of the page that it may change.
-describe('the page when things go wrong', { timeout: 120_000 }, () => {
+// Each page is opened from a server of its own (a fresh origin, without a service worker), whose
+// answers a test may change.
+describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) => {
   let browser;
-  let folder;
-  afterEach(async () => {
+  before(async () => {
+    browser = await Browser.start(kPageFolder, { engine });
+  });
+  after(async () => {
     await browser?.stop();
-    browser = null;
-    if (folder) rmSync(folder, { recursive: true, force: true });
-    folder = null;
   });
 
-  async function startOn(change = () => {}) {
-    folder = mkdtempSync(join(tmpdir(), 'zemparoline-page-'));
-    cpSync(kPageFolder, folder, { recursive: true });
-    change(folder);
-    browser = await Browser.start(folder);
-    return browser;
-  }
-
-  const run = (screen) => screen.page.evaluate(() => document.documentElement.dataset.run);
+  const modules = (answer) => ({ '/zemparoline.wasm': answer,
+    '/zemparoline-nosimd.wasm': answer });
 
   async function expectFailure(screen, message) {
-    await waitFor('the failure', async () => (await run(screen)) === 'failed',
-      () => screen.screen());
-    const failure = screen.page.locator('#failure');
-    assert.ok(await failure.isVisible(), 'the message is shown');
-    assert.match(await failure.textContent(), message);
+    await screen.waitForRunState('failed');
+    const failure = await screen.evaluate(() => {
+      const element = document.getElementById('failure');
+      return { shown: !element.hidden && element.getClientRects().length > 0,
+        text: element.textContent };
+    });
+    assert.ok(failure.shown, 'the message is shown');
+    assert.match(failure.text, message);
     assert.ok(await screen.offersNewPuzzle(), 'the button is offered again');
   }
 
   test('a module that is not there: the message, and the button tries again', async () => {
-    await startOn((page) => rmSync(join(page, 'zemparoline.wasm')));
-    const screen = await browser.open();
+    const screen = await browser.open({ routes: modules({ status: 404, type: 'text/plain',
+      body: 'not found' }) });
     await expectFailure(screen, /nije mogao učitati/);
-    cpSync(join(kPageFolder, 'zemparoline.wasm'), join(folder, 'zemparoline.wasm'));
-    await screen.page.locator('#again').click();
+    for (const path of Object.keys(modules())) screen.route(path, null);
+    await screen.click('#again');
     await screen.waitForPanel();
-    assert.equal(await screen.page.locator('#failure').isVisible(), false);
+    assert.equal(await screen.runState(), 'running');
+    await screen.close();
   });
 
   test('a module that traps: the message and the button', async () => {
-    await startOn((page) => writeFileSync(join(page, 'zemparoline.wasm'), kTrappingModule));
-    const screen = await browser.open();
+    const screen = await browser.open({ routes: modules({ status: 200,
+      type: 'application/wasm', body: kTrappingModule }) });
     await expectFailure(screen, /unutarnje pogreške/);
+    await screen.close();
   });
 
   test('a module sent under another type still runs', async () => {
-    await startOn();
-    const body = readFileSync(join(kPageFolder, 'zemparoline.wasm'));
-    await browser.context.route(/zemparoline[^/]*\.wasm$/, (route) => route.fulfill({
-      status: 200, contentType: 'application/octet-stream', body }));
-    const screen = await browser.open();
+    const screen = await browser.open({ routes: modules({ status: 200,
+      type: 'application/octet-stream' }) });
     await screen.waitForPanel();
     await screen.type('3');
     await screen.waitForRow(2, ' 1. BROJ  ?   3');
-    assert.deepEqual(screen.errors, []);
+    assert.deepEqual(await screen.errors(), []);
+    await screen.close();
   });
 
   test('without JavaScript the page says what it needs', () => {
@@ -85,38 +79,34 @@ describe('the page when things go wrong', { timeout: 120_000 }, () => {
   });
 
   test('offline after the first visit, and new files at the next visit', async () => {
-    await startOn();
     const screen = await browser.open();
     await screen.waitForPanel();
-    await screen.page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) => {
-          navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
-        });
-      }
-    });
-    await browser.context.setOffline(true);
-    await screen.page.reload();
+    await screen.waitFor('the page in the worker\'s hands', () => screen.evaluate(() =>
+      Boolean(navigator.serviceWorker.controller)));
+    await screen.setOffline(true);
+    await screen.reload();
     await screen.waitForPanel();
     await screen.type('7');
     await screen.waitForRow(2, ' 1. BROJ  ?   7');
-    await browser.context.setOffline(false);
+    await screen.setOffline(false);
 
-    // A new build: another page and another service worker.
-    const index = join(folder, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<h1>Zemparoline</h1>',
-      '<h1>Zemparoline 2</h1>'));
-    const worker = join(folder, 'sw.js');
-    writeFileSync(worker, readFileSync(worker, 'utf8').replace(/zemparoline-[0-9a-f]+/,
-      'zemparoline-0000000000000002'));
-    // The page asks for the new worker when it loads; once that has taken over, the next load
-    // shows the new page.
-    await screen.page.reload();
-    await waitFor('the new worker', () => screen.page.evaluate(async () =>
-      (await caches.keys()).join() === 'zemparoline-0000000000000002'), () => screen.screen());
-    await screen.page.reload();
-    assert.equal(await screen.page.locator('h1').textContent(), 'Zemparoline 2');
+    // A new build: another page and another service worker. The page asks for the new worker
+    // when it loads; once that has taken over, the next load shows the new page.
+    const html = readFileSync(join(kPageFolder, 'index.html'), 'utf8')
+      .replace('<h1>Zemparoline</h1>', '<h1>Zemparoline 2</h1>');
+    const worker = readFileSync(join(kPageFolder, 'sw.js'), 'utf8')
+      .replace(/zemparoline-[0-9a-f]+/, 'zemparoline-0000000000000002');
+    for (const path of ['/', '/index.html']) {
+      screen.route(path, { status: 200, type: 'text/html; charset=utf-8', body: html });
+    }
+    screen.route('/sw.js', { status: 200, type: 'text/javascript', body: worker });
+    await screen.reload();
+    await screen.waitFor('the new worker', () => screen.evaluate(async () =>
+      (await caches.keys()).join() === 'zemparoline-0000000000000002'));
+    await screen.reload();
+    await screen.waitFor('the new page', () => screen.evaluate(() =>
+      document.querySelector('h1')?.textContent === 'Zemparoline 2'));
     await screen.waitForPanel();
+    await screen.close();
   });
 });

@@ -3,10 +3,10 @@
 // keyboard and the keys on the screen, and text that stays legible on a phone.
 import assert from 'node:assert/strict';
 import { dirname, join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { Browser, waitFor } from './browser.mjs';
+import { Browser, describeEngines, waitFor } from './browser.mjs';
 
 const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
   join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
@@ -15,18 +15,18 @@ const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
 const kPuzzle = ['3', '7', '2', '9', '1', '4', '347'];
 const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
 
-describe('the page', { timeout: 120_000 }, () => {
+describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
   let browser;
   let screen;
   before(async () => {
-    browser = await Browser.start(kPageFolder);
+    browser = await Browser.start(kPageFolder, { engine });
   });
   after(async () => {
     await browser?.stop();
   });
 
-  async function openPage() {
-    screen = await browser.open();
+  async function openPage(options) {
+    screen = await browser.open(options);
     await screen.waitForPanel();
     return screen;
   }
@@ -36,10 +36,13 @@ describe('the page', { timeout: 120_000 }, () => {
     await screen.close();
   }
 
-  const run = () => screen.page.evaluate(() => document.documentElement.dataset.run);
-  const focused = () => screen.page.evaluate(() => document.activeElement?.id);
-  const waitForRun = (state) => waitFor(`the run ${state}`, async () => (await run()) === state,
-    () => screen.screen());
+  const run = () => screen.runState();
+  const focused = () => screen.evaluate(() => document.activeElement?.id);
+  const waitForRun = (state) => screen.waitForRunState(state);
+  const isShown = (selector) => screen.evaluate((chosen) => {
+    const element = document.querySelector(chosen);
+    return Boolean(element) && !element.hidden && element.getClientRects().length > 0;
+  }, selector);
 
   async function solve(lines = kPuzzle) {
     for (const line of lines) {
@@ -58,7 +61,8 @@ describe('the page', { timeout: 120_000 }, () => {
     assert.equal(await focused(), 'keys', 'the focus stays where it was');
 
     // A held Enter, a double press, typing: nothing happens.
-    const keyboard = screen.page.keyboard;
+    const keyboard = { down: (key) => screen.driver.keyDown(key),
+      up: (key) => screen.driver.keyUp(key) };
     await keyboard.down('Enter');
     for (let repeat = 0; repeat < 3; ++repeat) await keyboard.down('Enter');
     await keyboard.up('Enter');
@@ -87,7 +91,7 @@ describe('the page', { timeout: 120_000 }, () => {
       await openPage();
       // The key's event happens during the search but reaches the page after it: an event
       // dispatched once the program has taken the Enter, with the time stamp of the search.
-      await screen.page.evaluate(() => {
+      await screen.evaluate(() => {
         window.armed = true;
         addEventListener('keydown', (enter) => {
           if (!window.armed || enter.key !== 'Enter' || !document.getElementById('screen')
@@ -105,7 +109,7 @@ describe('the page', { timeout: 120_000 }, () => {
       });
       await solve();
       const state = await waitFor('the key taken', () =>
-        screen.page.evaluate(() => window.runAfterKey), () => screen.screen());
+        screen.evaluate(() => window.runAfterKey), () => screen.screen());
       assert.equal(state, 'running', 'the key ended the wait');
       // A key pressed during the wait ends it.
       await screen.press('Space');
@@ -121,7 +125,7 @@ describe('the page', { timeout: 120_000 }, () => {
       await screen.waitForRow(5, /^1+$/, 30_000);
       const rows = await screen.rows();
       assert.equal(rows.slice(1, 6).join('').replace(' 1. BROJ  ?   ', ''), '1'.repeat(255));
-      const bells = Number(await screen.page.evaluate(() => document.documentElement.dataset.bells));
+      const bells = Number(await screen.evaluate(() => document.documentElement.dataset.bells));
       assert.ok(bells >= 1 && bells < 1000, `${bells} tones for 1,048,321 refused characters`);
       await screen.press('Escape');
       await screen.waitForRow(2, ' 1. BROJ  ?');
@@ -132,37 +136,36 @@ describe('the page', { timeout: 120_000 }, () => {
 
   // The chain's rows by the mouse, from the start of row 12 to column 16 of row 16.
   async function dragOverChain() {
-    const box = async (row) => screen.page.locator(`#screen > .row:nth-child(${row})`)
-      .boundingBox();
-    const first = await box(12);
-    const last = await box(16);
-    const cell = first.width / 80;
-    await screen.page.mouse.move(first.x + cell * 0.2, first.y + first.height / 2);
-    await screen.page.mouse.down();
-    await screen.page.mouse.move(last.x + cell * 15.5, last.y + last.height / 2, { steps: 5 });
-    await screen.page.mouse.up();
+    const start = await screen.cellCenter(12, 1);
+    const end = await screen.cellCenter(16, 16);
+    const cell = (await screen.cellCenter(12, 2)).x - start.x;
+    await screen.drag({ x: start.x - cell * 0.3, y: start.y }, end);
+  }
+
+  // The text a copy gives: the page's handler fills the event's clipboard.
+  function copiedText() {
+    let text = null;
+    document.addEventListener('copy', (event) => {
+      text = event.clipboardData.getData('text/plain');
+    }, { once: true });
+    const data = new DataTransfer();
+    const copy = new ClipboardEvent('copy', { clipboardData: data, bubbles: true,
+      cancelable: true });
+    // Firefox leaves out the data given to the constructor.
+    if (!copy.clipboardData) Object.defineProperty(copy, 'clipboardData', { value: data });
+    document.getSelection().anchorNode.parentElement.dispatchEvent(copy);
+    return text;
   }
 
   for (const [width, height] of [[1280, 800], [640, 480], [1920, 1200]]) {
     test(`the mouse selects the chain and a copy gives its rows, at ${width} x ${height}`,
       async () => {
-        await openPage();
-        await screen.page.setViewportSize({ width, height });
+        await openPage({ viewport: { width, height } });
         await solve();
         await dragOverChain();
-        const selected = await screen.page.evaluate(() => document.getSelection().toString());
+        const selected = await screen.evaluate(() => document.getSelection().toString());
         assert.deepEqual(selected.split('\n').map((line) => line.trimEnd()), kChain);
-        const copied = await screen.page.evaluate(() => {
-          let text = null;
-          document.addEventListener('copy', (event) => {
-            text = event.clipboardData.getData('text/plain');
-          }, { once: true });
-          const copy = new ClipboardEvent('copy', { clipboardData: new DataTransfer(),
-            bubbles: true, cancelable: true });
-          document.getSelection().anchorNode.parentElement.dispatchEvent(copy);
-          return text;
-        });
-        assert.equal(copied, kChain.join('\n'));
+        assert.equal(await screen.evaluate(copiedText), kChain.join('\n'));
         await closePage();
       });
   }
@@ -170,8 +173,10 @@ describe('the page', { timeout: 120_000 }, () => {
   test('a screen reader hears each prompt, each entered line, the chain and the report',
     async () => {
       await openPage();
-      const spoken = () => screen.page.locator('#spoken').textContent();
-      assert.equal(await screen.page.locator('#spoken').getAttribute('aria-live'), 'polite');
+      const spoken = () => screen.evaluate(() => document.getElementById('spoken').textContent);
+      const attribute = (id, name) => screen.evaluate(([element, attributeName]) =>
+        document.getElementById(element).getAttribute(attributeName), [id, name]);
+      assert.equal(await attribute('spoken', 'aria-live'), 'polite');
       assert.match(await spoken(), /Zemparoline, verzija 2\.1/);
       assert.match(await spoken(), /1\. BROJ \?$/);
       await screen.type('3');
@@ -185,8 +190,8 @@ describe('the page', { timeout: 120_000 }, () => {
           lines.some((line) => /^T = [0-9.]+ s$/.test(line));
       }, () => screen.screen());
       // The controls speak Croatian.
-      assert.match(await screen.page.locator('#keys').getAttribute('aria-label'), /Unos/);
-      assert.match(await screen.page.locator('#screen').getAttribute('aria-label'), /Zaslon/);
+      assert.match(await attribute('keys', 'aria-label'), /Unos/);
+      assert.match(await attribute('screen', 'aria-label'), /Zaslon/);
       await closePage();
     });
 
@@ -194,7 +199,7 @@ describe('the page', { timeout: 120_000 }, () => {
     await openPage();
     // What phone keyboards send: a keydown of 229, then the change as an input event, one that
     // can be cancelled or one made already; a composition; Backspace and Enter as input types.
-    const phone = (steps) => screen.page.evaluate((list) => {
+    const phone = (steps) => screen.evaluate((list) => {
       const field = document.getElementById('keys');
       const fire = (type, init, Type = InputEvent) => field.dispatchEvent(new Type(type,
         { bubbles: true, ...init }));
@@ -238,14 +243,15 @@ describe('the page', { timeout: 120_000 }, () => {
 
   test('the keys on the screen: large, in Croatian, every editing key and the break', async () => {
     await openPage();
-    const keys = screen.page.locator('#touch-keys button');
-    assert.equal(await screen.page.locator('#touch-keys').isVisible(), false, 'shown on a desktop');
-    await screen.page.locator('#touch-toggle').click();
-    assert.equal(await keys.count(), 14);
-    for (const box of await Promise.all((await keys.all()).map((key) => key.boundingBox()))) {
+    assert.equal(await isShown('#touch-keys'), false, 'shown on a desktop');
+    await screen.click('#touch-toggle');
+    const boxes = await screen.evaluate(() => [...document.querySelectorAll('#touch-keys button')]
+      .map((key) => key.getBoundingClientRect()).map(({ width, height }) => ({ width, height })));
+    assert.equal(boxes.length, 14);
+    for (const box of boxes) {
       assert.ok(box.width >= 44 && box.height >= 44, `a key of ${box.width} x ${box.height}`);
     }
-    const tap = (name) => screen.page.locator(`#touch-keys button[aria-label^="${name}"]`).click();
+    const tap = (name) => screen.tap(`#touch-keys button[aria-label^="${name}"]`);
     assert.equal(await focused(), 'keys', 'the keys leave the focus in the field');
     await screen.type('89');
     await tap('Na početak');
@@ -277,19 +283,49 @@ describe('the page', { timeout: 120_000 }, () => {
     await closePage();
   });
 
+  test('a phone types with its own keyboard and the keys on the screen', async (context) => {
+    if (!browser.supports('phone')) {
+      context.skip('no phone in this engine');
+      return;
+    }
+    await openPage({ phone: true });
+    assert.ok(await isShown('#touch-keys'), 'the keys on a touch screen');
+    assert.equal(await screen.evaluate(() => document.getElementById('keys').inputMode),
+      'numeric');
+    await screen.tap('#screen');
+    await screen.softType('34');
+    await screen.waitForRow(2, ' 1. BROJ  ?   34');
+    await screen.softBackspace();
+    await screen.waitForRow(2, ' 1. BROJ  ?   3');
+    await screen.softCompose('56');
+    await screen.waitForRow(2, ' 1. BROJ  ?   356');
+    await screen.tap('#touch-keys button[aria-label^="Na početak"]');
+    await screen.tap('#touch-keys button[aria-label^="Briši znak"]');
+    await screen.waitForRow(2, ' 1. BROJ  ?   56');
+    await screen.tap('#touch-keys button[aria-label^="Briši redak"]');
+    await screen.waitForRow(2, ' 1. BROJ  ?');
+    await screen.softType('7');
+    await screen.softEnter();
+    await screen.waitForRow(2, ' 1. BROJ  =     7');
+    const fontSize = await screen.evaluate(() =>
+      parseFloat(getComputedStyle(document.getElementById('screen')).fontSize));
+    assert.ok(fontSize >= 12, `text of ${fontSize} px`);
+    await closePage();
+  });
+
   test('text stays legible on a phone: 12 px at least, the view following the cursor',
     async () => {
       await openPage();
-      const fontSize = () => screen.page.evaluate(() =>
+      const fontSize = () => screen.evaluate(() =>
         parseFloat(getComputedStyle(document.getElementById('screen')).fontSize));
-      await screen.page.setViewportSize({ width: 844, height: 390 });
+      await screen.setViewport({ width: 844, height: 390 });
       await waitFor('the font for landscape', async () => (await fontSize()) >= 12,
         () => screen.screen());
-      await screen.page.setViewportSize({ width: 390, height: 844 });
+      await screen.setViewport({ width: 390, height: 844 });
       await waitFor('the font for portrait', async () => (await fontSize()) === 12,
         () => screen.screen());
       // The cursor goes out to column 80 and back; the view keeps it in sight.
-      const cursorInView = () => screen.page.evaluate(() => {
+      const cursorInView = () => screen.evaluate(() => {
         const cursor = document.getElementById('cursor').getBoundingClientRect();
         const view = document.getElementById('console').getBoundingClientRect();
         return cursor.left >= view.left && cursor.right <= view.right;
