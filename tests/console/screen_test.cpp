@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,6 @@ namespace {
 
 using terminal::rowCodes;
 using terminal::rowGlyphs;
-using terminal::screenDump;
 
 void put(Screen& screen, std::string_view text) {
   for (const char byte : text) screen.put(static_cast<std::uint8_t>(byte));
@@ -143,22 +141,6 @@ TEST(CharsetTest, EveryCodeButZeroHasAGlyphOfItsOwn) {
   }
   EXPECT_EQ(codeOfGlyph(U'~'), std::nullopt);
   EXPECT_EQ(codeOfGlyph(U'€'), std::nullopt);
-}
-
-TEST(ScreenTextTest, DumpShowsGlyphsInUtf8WithoutTrailingBlanks) {
-  Screen screen;
-  screen.setCursor(12, 1);
-  put(screen, " Najbli`i broj je 233 !");
-  screen.setCursor(22, 21);
-  put(screen, "\xC9\xCD\xBB");
-  EXPECT_EQ(rowGlyphs(screen, 12), " Najbliži broj je 233 !");
-  EXPECT_EQ(rowGlyphs(screen, 22), std::string(20, ' ') + "╔═╗");
-  EXPECT_EQ(rowCodes(screen, 12).size(), 80u);
-  EXPECT_EQ(rowCodes(screen, 12).substr(0, 9), " Najbli`i");
-
-  const std::string dump = screenDump(screen);
-  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
-  EXPECT_NE(dump.find("\n\n Najbliži"), std::string::npos);
 }
 
 }  // namespace

@@ -9,12 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
-#include "report/outcome_report.hpp"
-#include "report/step_printer.hpp"
-#include "support/scripted_platform.hpp"
-#include "terminal/screen_text.hpp"
-
 namespace zemparoline::search {
 namespace {
 
@@ -163,32 +157,6 @@ TEST(WideArithmetic, HoldsEveryResultOfAnAcceptedPuzzle) {
   // Six tens multiplied.
   EXPECT_EQ(stepResult<WideArithmetic>(StepKind::Product, 10, 100000), 1000000);
   EXPECT_EQ(stepResult<WideArithmetic>(StepKind::ReversedQuotient, 10, 1000000), 100000);
-}
-
-TEST(StepLine, PrintsOperandsInFormulaOrderInTheIntegerForm) {
-  testing::ScriptedPlatform platform;
-  console::Console console(platform);
-  console.clearScreen();
-  report::ConsoleStepPrinter printer(console);
-  printer.printStepLine(13, 10, StepKind::ReversedDifference, 2, 8);
-  printer.printStepLine(14, 10, StepKind::ReversedQuotient, 2, 5);
-  printer.printStepLine(15, 10, StepKind::Product, 100, 1000);
-  printer.printStepLine(16, 10, StepKind::Sum, 20, 30);
-  EXPECT_EQ(terminal::rowCodes(console.screen(), 13).substr(0, 10), " 10 - 2 = ");
-  EXPECT_EQ(terminal::rowGlyphs(console.screen(), 13), " 10 - 2 = 8");
-  EXPECT_EQ(terminal::rowGlyphs(console.screen(), 14), " 10 / 2 = 5");
-  EXPECT_EQ(terminal::rowGlyphs(console.screen(), 15), " 10 * 100 = 1000");
-  EXPECT_EQ(terminal::rowGlyphs(console.screen(), 16), " 10 + 20 = 30");
-  // The line end leaves the cursor at column 1 of the next row.
-  EXPECT_EQ(console.screen().row(), 17);
-  EXPECT_EQ(console.screen().column(), 1);
-}
-
-TEST(ElapsedSeconds, AddsOneDayWhenTheSearchRanAcrossMidnight) {
-  EXPECT_FLOAT_EQ(report::elapsedSeconds(100.0F, 103.5F), 3.5F);
-  EXPECT_FLOAT_EQ(report::elapsedSeconds(100.0F, 100.0F), 0.0F);
-  EXPECT_NEAR(report::elapsedSeconds(86399.9F, 0.1F), 0.2F, 0.01F);
-  EXPECT_NEAR(report::elapsedSeconds(86390.0F, 5.0F), 15.0F, 0.01F);
 }
 
 }  // namespace

@@ -7,11 +7,17 @@
 #include <random>
 #include <string>
 
-#include "engine_run.hpp"
+#include "support/engine_run.hpp"
 #include "terminal/screen_text.hpp"
 
-namespace zemparoline::search {
+namespace zemparoline::wide {
 namespace {
+
+using search::PuzzleInput;
+using testing::Engine;
+using testing::puzzleOf;
+using testing::runEngine;
+using testing::storedRow;
 
 constexpr int kPuzzlesPerSeed = 40;
 
@@ -55,4 +61,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, EnginesAgree, ::testing::Range(1U, 9U),
                          });
 
 }  // namespace
-}  // namespace zemparoline::search
+}  // namespace zemparoline::wide

@@ -13,7 +13,7 @@
 #include "support/scripted_platform.hpp"
 #include "wide/wide_engine.hpp"
 
-namespace zemparoline::search {
+namespace zemparoline::testing {
 
 enum class Engine { Narrow, Wide };
 
@@ -21,12 +21,10 @@ enum class Engine { Narrow, Wide };
   return engine == Engine::Narrow ? "Narrow" : "Wide";
 }
 
-using testing::puzzleOf;
-
 // Runs one engine on a blank screen, with the start values the driver sets, to the end of
 // the program; gives the final screen.
-inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle,
-                                 testing::ScriptedPlatform& platform) {
+inline console::Screen runEngine(Engine engine, const search::PuzzleInput& puzzle,
+                                 ScriptedPlatform& platform) {
   console::Console console(platform);
   console.setColour(7);
   console.clearScreen();
@@ -39,7 +37,7 @@ inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle,
       wide::WideEngine wideEngine(console);
       wideEngine.run(puzzle);
     }
-  } catch (const testing::ProgramEnded& end) {
+  } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(end.message, "");
     return console.screen();
@@ -48,12 +46,9 @@ inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle,
   return console.screen();
 }
 
-inline console::Screen runEngine(Engine engine, const PuzzleInput& puzzle) {
-  testing::ScriptedPlatform platform;
+inline console::Screen runEngine(Engine engine, const search::PuzzleInput& puzzle) {
+  ScriptedPlatform platform;
   return runEngine(engine, puzzle, platform);
 }
 
-// The engine tests read rows as stored, without trailing blanks.
-using testing::storedRow;
-
-}  // namespace zemparoline::search
+}  // namespace zemparoline::testing

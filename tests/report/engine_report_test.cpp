@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "engine_run.hpp"
 #include "support/case_names.hpp"
+#include "support/engine_run.hpp"
 
-namespace zemparoline::search {
+namespace zemparoline::report {
 namespace {
+
+using search::PuzzleInput;
+using testing::Engine;
+using testing::puzzleOf;
+using testing::runEngine;
+using testing::storedRow;
 
 using namespace std::chrono_literals;
 
@@ -183,4 +189,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace zemparoline::search
+}  // namespace zemparoline::report
