@@ -45,7 +45,8 @@ class RunDriver {
   narrow::NarrowEngine& narrow_;
   wide::WideEngine& wide_;
   PuzzleInput puzzle_;
-  // The item of each entry's last reading, indexed like the puzzle's entries.
+  // The item of each entry's last reading, indexed like the puzzle's entries. Nothing reads it
+  // back: it is the run's record of what was typed, kept beside the values taken from it.
   std::array<std::string, PuzzleInput::kTargetEntry> entryTexts_;
 };
 
