@@ -1,11 +1,13 @@
-# Cross-compiles for WebAssembly (wasm32-wasi) with clang 14 and Debian's wasm32 libraries:
-# wasi-libc, libc++-14-dev-wasm32, libclang-rt-14-dev-wasm32 and lld-14.
+# Cross-compiles for WebAssembly (wasm32-wasi) with clang and Debian's wasm32 libraries of the
+# same version: wasi-libc, libc++-N-dev-wasm32, libclang-rt-N-dev-wasm32 and lld-N.
+# The version, which tools/setup reads from this line to install them:
+set(ZEMPAROLINE_WASM_CLANG_VERSION 14)
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_VERSION 1)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 
-set(CMAKE_C_COMPILER clang-14)
-set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER clang-${ZEMPAROLINE_WASM_CLANG_VERSION})
+set(CMAKE_CXX_COMPILER clang++-${ZEMPAROLINE_WASM_CLANG_VERSION})
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # The platform file of the system, which CMake itself does not have.
