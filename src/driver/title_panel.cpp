@@ -7,7 +7,7 @@
 namespace zemparoline {
 namespace {
 
-constexpr std::string_view kTitleLine = "      Zemparoline, verzija 2.1";
+constexpr std::string_view kTitleLine = "      Zemparoline, verzija " ZEMPAROLINE_VERSION;
 
 // Code page 437 double-line frame.
 constexpr std::uint8_t kTopLeft = 201;

@@ -57,7 +57,8 @@ TEST_F(TitlePanelTest, ClearsEverythingElseAndDrawsTheFrameWithoutScrolling) {
 TEST_F(TitlePanelTest, TitleStartsAtColumn29AndTheNoticeStaysInsideTheFrame) {
   TitlePanel(console).draw();
 
-  EXPECT_EQ(codes(23).substr(21, 38), "       Zemparoline, verzija 2.1       ");
+  const std::string title = "       Zemparoline, verzija " ZEMPAROLINE_VERSION;
+  EXPECT_EQ(codes(23).substr(21, 38), title + std::string(38 - title.size(), ' '));
 
   // Column 22 stays blank; the notice runs from column 23 to column 59 at the latest.
   const std::string inside = codes(24).substr(21, 38);

@@ -1,5 +1,5 @@
-# Installs the build into a scratch prefix and checks what a user gets: the program and a
-# manual page that formats without warnings.
+# Installs the build into a scratch prefix and checks what a user gets: exactly the files of the
+# platform's layout, and a manual page that formats without warnings.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -7,15 +7,24 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
 
-foreach(file bin/${PROGRAM} share/man/man1/zemparoline.1)
-  if(NOT EXISTS "${PREFIX}/${file}")
-    message(FATAL_ERROR "not installed: ${file}")
-  endif()
-endforeach()
+if(WINDOWS)
+  # The folder that the zip holds.
+  set(expected LICENSE README.md zemparoline.exe)
+else()
+  set(expected bin/zemparoline share/doc/zemparoline/changelog.gz
+      share/doc/zemparoline/copyright share/man/man1/zemparoline.1.gz)
+endif()
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT files)
+if(NOT files STREQUAL expected)
+  message(FATAL_ERROR "installed:\n  ${files}\nexpected:\n  ${expected}")
+endif()
 
 find_program(GROFF groff)
-if(GROFF)
-  execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${PREFIX}/share/man/man1/zemparoline.1"
+find_program(GZIP gzip)
+if(GROFF AND GZIP AND NOT WINDOWS)
+  execute_process(COMMAND "${GZIP}" -dc "${PREFIX}/share/man/man1/zemparoline.1.gz"
+                  COMMAND "${GROFF}" -man -Tutf8 -ww -z
                   RESULT_VARIABLE formatted ERROR_VARIABLE warnings)
   if(NOT formatted EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "the manual page does not format cleanly: ${warnings}")

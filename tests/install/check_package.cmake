@@ -1,5 +1,6 @@
 # Makes the release artefact of a build with cpack and checks what a user gets: from a native
-# build the Debian package's files and control fields, from a Windows build the zip's listing.
+# build the Debian package's files, control fields and changelog, and lintian's verdict where
+# lintian is installed; from a Windows build the zip's listing.
 cmake_policy(VERSION 3.21)
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${CPACK}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}"
@@ -32,7 +33,7 @@ if(WINDOWS)
   get_filename_component(top "${zips}" NAME_WLE)
   # The folder itself may or may not have an entry of its own.
   string(REGEX REPLACE "(^|\n)${top}/(\n|$)" "\\1" listing "${listing}")
-  expect_lines("the zip" "${listing}" "${top}/README.md" "${top}/zemparoline.exe")
+  expect_lines("the zip" "${listing}" "${top}/LICENSE" "${top}/README.md" "${top}/zemparoline.exe")
   return()
 endif()
 
@@ -48,12 +49,13 @@ execute_process(COMMAND dpkg-deb --contents "${debs}" OUTPUT_VARIABLE contents
 string(REGEX REPLACE "[^\n]* \\./([^\n]*)" "\\1" paths "${contents}")
 string(REGEX REPLACE "[^\n]*/\n" "" files "${paths}\n")
 expect_lines("the package's files" "${files}" usr/bin/zemparoline
-             usr/share/doc/zemparoline/copyright usr/share/man/man1/zemparoline.1)
+             usr/share/doc/zemparoline/changelog.gz usr/share/doc/zemparoline/copyright
+             usr/share/man/man1/zemparoline.1.gz)
 
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-foreach(field_value "Package=zemparoline" "Version=2.1" "Architecture=${architecture}"
-                    "Section=games")
+foreach(field_value "Package=zemparoline" "Version=${VERSION}" "Architecture=${architecture}"
+                    "Section=math")
   string(REPLACE "=" ";" pair "${field_value}")
   list(GET pair 0 field)
   list(GET pair 1 expected)
@@ -84,3 +86,22 @@ foreach(entry IN LISTS libraries)
     message(FATAL_ERROR "${library} (${owner}) is not in Depends: ${depends}")
   endif()
 endforeach()
+
+# The changelog's latest entry is of this version.
+file(STRINGS "${CHANGELOG}" entry LIMIT_COUNT 1)
+if(NOT entry MATCHES "^zemparoline \\(${VERSION}\\) ")
+  message(FATAL_ERROR "the changelog's latest entry is not of version ${VERSION}: ${entry}")
+endif()
+
+# Lintian finds nothing to say, info included, but for what cannot be mended here:
+# hardening-no-fortify-functions. Built with _FORTIFY_SOURCE=2 the program has no checked call
+# either: the compiler proves the sizes of ours, and the C++ library linked in comes built.
+find_program(LINTIAN lintian)
+if(LINTIAN)
+  execute_process(COMMAND "${LINTIAN}" --fail-on error,warning,info --display-info
+                          --suppress-tags hardening-no-fortify-functions "${debs}"
+                  RESULT_VARIABLE verdict OUTPUT_VARIABLE tags ERROR_VARIABLE tags)
+  if(NOT verdict EQUAL 0)
+    message(FATAL_ERROR "lintian:\n${tags}")
+  endif()
+endif()
