@@ -95,10 +95,10 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The page's files that a load fetched, without the harness's own.
+// The page's files that a load fetched.
 function weigh(paths) {
-  const files = [...new Set(paths.filter((path) => !path.startsWith('/__harness/'))
-    .map((path) => (path.endsWith('/') ? `${path}index.html` : path)))];
+  const files = [...new Set(paths.map((path) =>
+    (path.endsWith('/') ? `${path}index.html` : path)))];
   let raw = 0;
   let gzipped = 0;
   let brotli = 0;

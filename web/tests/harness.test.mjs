@@ -33,6 +33,15 @@ const kFixture = `<!doctype html>
 <button id="button" onclick="window.clicked = (window.clicked ?? 0) + 1">b</button></body></html>
 `;
 
+// Keeps the page and its data for offline use, and answers from what it keeps.
+const kWorker = `
+self.addEventListener('install', (event) => event.waitUntil(caches.open('fixture')
+  .then((cache) => cache.addAll(['./', 'data.txt'])).then(() => self.skipWaiting())));
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', (event) => event.respondWith(caches.match(event.request)
+  .then((kept) => kept ?? fetch(event.request))));
+`;
+
 function eventsOf(screen, type) {
   return screen.evaluate((wanted) => window.seen.events.filter((event) => event.type === wanted),
     type);
@@ -52,6 +61,7 @@ describeEngines('the harness', { timeout: 120_000 }, (engine) => {
     folder = mkdtempSync(join(tmpdir(), 'zemparoline-fixture-'));
     writeFileSync(join(folder, 'index.html'), kFixture);
     writeFileSync(join(folder, 'data.txt'), 'the data\n');
+    writeFileSync(join(folder, 'sw.js'), kWorker);
     browser = await Browser.start(folder, { engine });
   });
   after(async () => {
@@ -119,6 +129,23 @@ describeEngines('the harness', { timeout: 120_000 }, (engine) => {
     assert.equal(await fetched('/data.txt'), 'failed: TypeError');
     await screen.setOffline(false);
     assert.equal(await fetched('/data.txt'), '200 text/plain; charset=utf-8');
+    await screen.close();
+  });
+
+  test('reloads a page that a service worker keeps while offline', async () => {
+    const screen = await browser.open();
+    await screen.evaluate(async () => {
+      await navigator.serviceWorker.register('sw.js');
+      await navigator.serviceWorker.ready;
+    });
+    await screen.setOffline(true);
+    await screen.reload();
+    assert.equal(await screen.evaluate(() => window.seen.harnessFirst), true);
+    const data = await screen.evaluate(async () => (await fetch('data.txt')).text());
+    assert.equal(data, 'the data\n');
+    const fresh = await screen.evaluate(() => fetch('index.html?fresh').then(() => 'fetched',
+      (error) => error.name));
+    assert.equal(fresh, 'TypeError', 'what the worker does not keep is out of reach');
     await screen.close();
   });
 

@@ -1,5 +1,6 @@
 // The server of one opened page in the browser tests: the page's folder as web/serve.mjs serves
-// it, with the harness's script first in every HTML file, routes that answer in place of files
+// it, with the harness's script first in every HTML file (so a page with a Content-Security-
+// Policy must allow inline scripts in its tests), routes that answer in place of files
 // (a missing module, a wrong type), and an offline switch that drops every connection.
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -7,11 +8,10 @@ import { extname, resolve } from 'node:path';
 
 import { fileFor, pageHandler, typeOf } from '../serve.mjs';
 
-export const kInitScriptPath = '/__harness/init.js';
-
-// The harness's script before anything of the page's own, in the head where there is one.
-function withInitScript(html) {
-  const tag = `<script src="${kInitScriptPath}"></script>`;
+// The harness's script before anything of the page's own, in the head where there is one. It is
+// inline, so that a copy of the page that a service worker keeps has it too.
+function withInitScript(html, script) {
+  const tag = `<script>${script.replaceAll('</', '<\\/')}</script>`;
   const head = html.match(/<head[^>]*>/i);
   if (head) return html.replace(head[0], `${head[0]}${tag}`);
   const doctype = html.match(/<!doctype[^>]*>/i);
@@ -23,9 +23,9 @@ function send(response, status, type, body) {
   response.end(body);
 }
 
-// Starts it on a free port, sharing the cache of compressed files if given. `routes` maps a path to { status, type, body }: a missing body is
-// the file's own, a missing type the file's own. Resolves with { address, route(path, answer),
-// setOffline(offline), close() }.
+// Starts it on a free port, sharing the cache of compressed files if given. `routes` maps a
+// path to { status, type, body }: a missing body is the file's own, a missing type the file's
+// own. Resolves with { address, route(path, answer), setOffline(offline), close() }.
 export async function startHarnessServer(pageFolder, { initScript, routes = {}, cache }) {
   const folder = resolve(pageFolder);
   const files = pageHandler(folder, { cache });
@@ -35,10 +35,6 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
 
   async function handle(request, response) {
     const path = new URL(request.url, 'http://host').pathname;
-    if (path === kInitScriptPath) {
-      send(response, 200, 'text/javascript; charset=utf-8', initScript);
-      return;
-    }
     let file = null;
     try {
       file = fileFor(folder, request.url);
@@ -55,7 +51,7 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
     if (file && extname(file) === '.html' && request.method === 'GET') {
       try {
         const html = await readFile(file, 'utf8');
-        send(response, 200, typeOf(file), withInitScript(html));
+        send(response, 200, typeOf(file), withInitScript(html, initScript));
         return;
       } catch {
         // not there: as the page's own server answers
