@@ -236,6 +236,8 @@ async function launchFirefox({ browser: executablePath }) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', executablePath, headless: true,
     userDataDir: profile, extraPrefsFirefox: kFirefoxPreferences,
+    // A loaded machine starts Firefox slowly.
+    timeout: 120_000, protocolTimeout: 120_000,
   });
   return {
     name: 'firefox',
@@ -321,10 +323,19 @@ async function until(what, check, timeoutMilliseconds) {
   }
 }
 
+// Ends a child of the tests when they end, even when they end without stopping it.
+function endsWithTheTests(child) {
+  const end = () => child.kill();
+  process.once('exit', end);
+  child.once('exit', () => process.off('exit', end));
+  return child;
+}
+
 // A display of its own, from Xvfb: resolves with { display, stop() }.
 function startXvfb(xvfb) {
   const args = ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'];
-  const server = spawn(xvfb, args, { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const server = endsWithTheTests(spawn(xvfb, args,
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] }));
   return new Promise((done, fail) => {
     let text = '';
     server.once('error', fail);
@@ -343,8 +354,8 @@ function startXvfb(xvfb) {
 async function startWebKitDriver(driver, display) {
   for (let attempt = 1; ; ++attempt) {
     const port = await freePort();
-    const child = spawn(driver, [`--port=${port}`, '--host=local'],
-      { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+    const child = endsWithTheTests(spawn(driver, [`--port=${port}`, '--host=local'],
+      { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' }));
     let ended = false;
     child.once('exit', () => { ended = true; });
     const address = `http://127.0.0.1:${port}`;
