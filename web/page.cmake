@@ -1,6 +1,12 @@
 # The browser page, a folder of static files: the program after binaryen's asyncify (so that it
 # can suspend while it waits for keys), the page's own scripts, its screen font cut out of
 # DejaVu Sans Mono, the web app manifest and its icon, and the service worker that keeps them.
+# The build of the module without SIMD (below) is this build again, without the page.
+option(ZEMPAROLINE_WEB_PAGE "Build the browser page around the program" ON)
+if(NOT ZEMPAROLINE_WEB_PAGE)
+  return()
+endif()
+
 find_program(ZEMPAROLINE_WASM_OPT wasm-opt REQUIRED)
 # fontTools is Debian's python3-fonttools, with python3-brotli for WOFF2.
 find_program(ZEMPAROLINE_FONT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -22,12 +28,39 @@ add_custom_command(OUTPUT ${npm_stamp}
   COMMENT "Installing the page tests' npm packages")
 add_custom_target(zemparoline_page_test_packages ALL DEPENDS ${npm_stamp})
 
+# The program made able to suspend while it waits.
+set(suspendable ${ZEMPAROLINE_WASM_OPT} -O3 --asyncify
+  --pass-arg=asyncify-imports@zemparoline.readKeys -O3 --strip-debug --strip-producers)
 add_custom_command(OUTPUT ${page}/zemparoline.wasm
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
-  COMMAND ${ZEMPAROLINE_WASM_OPT} -O3 --asyncify --pass-arg=asyncify-imports@zemparoline.readKeys
-    -O3 --strip-debug --strip-producers $<TARGET_FILE:zemparoline> -o ${page}/zemparoline.wasm
+  COMMAND ${suspendable} $<TARGET_FILE:zemparoline> -o ${page}/zemparoline.wasm
   DEPENDS zemparoline
   COMMENT "Making the program able to suspend while it waits")
+
+# The same program without SIMD, which the page loads where WebAssembly.validate refuses SIMD.
+if(ZEMPAROLINE_WASM_SIMD)
+  include(ExternalProject)
+  set(plain ${PROJECT_BINARY_DIR}/without-simd)
+  ExternalProject_Add(zemparoline_without_simd
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${plain}
+    CMAKE_ARGS -G Ninja -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DZEMPAROLINE_WERROR=${ZEMPAROLINE_WERROR}
+      -DZEMPAROLINE_TESTS=OFF -DZEMPAROLINE_WASM_SIMD=OFF -DZEMPAROLINE_WEB_PAGE=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${plain} --target zemparoline
+    BUILD_BYPRODUCTS ${plain}/src/driver/zemparoline.wasm
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+  add_custom_command(OUTPUT ${page}/zemparoline-nosimd.wasm
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
+    COMMAND ${suspendable} ${plain}/src/driver/zemparoline.wasm -o ${page}/zemparoline-nosimd.wasm
+    DEPENDS zemparoline_without_simd ${plain}/src/driver/zemparoline.wasm
+    COMMENT "Making the program without SIMD able to suspend while it waits")
+else()
+  add_custom_command(OUTPUT ${page}/zemparoline-nosimd.wasm
+    COMMAND ${CMAKE_COMMAND} -E copy ${page}/zemparoline.wasm ${page}/zemparoline-nosimd.wasm
+    DEPENDS ${page}/zemparoline.wasm)
+endif()
 
 add_custom_command(OUTPUT ${page}/screen.woff2
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
@@ -38,7 +71,7 @@ add_custom_command(OUTPUT ${page}/screen.woff2
 
 set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs manifest.webmanifest
   icon.svg)
-set(page_outputs ${page}/zemparoline.wasm ${page}/screen.woff2)
+set(page_outputs ${page}/zemparoline.wasm ${page}/zemparoline-nosimd.wasm ${page}/screen.woff2)
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT ${page}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/${file} ${page}/${file}
@@ -47,7 +80,8 @@ foreach(file IN LISTS page_files)
 endforeach()
 
 # The service worker names its cache after every other file of the page.
-string(REPLACE ";" "," cached_files "${page_files};zemparoline.wasm;screen.woff2")
+set(cached_files ${page_files} zemparoline.wasm zemparoline-nosimd.wasm screen.woff2)
+string(REPLACE ";" "," cached_files "${cached_files}")
 add_custom_command(OUTPUT ${page}/sw.js
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_source}/service_worker.js -DOUTPUT=${page}/sw.js
     -DFOLDER=${page} -DFILES=${cached_files} -P ${web_source}/service_worker.cmake

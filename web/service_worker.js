@@ -3,8 +3,15 @@
 const kCache = 'zemparoline-@PAGE_HASH@';
 const kFiles = [@PAGE_FILES@];
 
+// Of the two modules, the one this engine runs: the page picks it by the same test.
+const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
+  0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+const kUnusedModule = WebAssembly.validate(kSimdProbe) ? 'zemparoline-nosimd.wasm' :
+  'zemparoline.wasm';
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles))
+  const files = kFiles.filter((file) => file !== kUnusedModule);
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(files))
     .then(() => self.skipWaiting()));
 });
 

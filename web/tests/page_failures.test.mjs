@@ -73,6 +73,22 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
     await screen.close();
   });
 
+  test('an engine without SIMD runs the module without it, to the same chain', async () => {
+    const screen = await browser.open({ beforeLoad: () => {
+      WebAssembly.validate = () => false;
+    } });
+    await screen.waitForPanel();
+    await screen.paste('3\n7\n2\n9\n1\n4\n347\n');
+    await screen.waitForRow(20, /^ {34}T = +[0-9]+\.[0-9]{2} s$/);
+    assert.deepEqual((await screen.rows()).slice(11, 16),
+      [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347']);
+    const modules = await screen.evaluate(() => performance.getEntriesByType('resource')
+      .map((entry) => new URL(entry.name).pathname).filter((path) => path.endsWith('.wasm')));
+    assert.deepEqual(modules, ['/zemparoline-nosimd.wasm']);
+    assert.deepEqual(await screen.errors(), []);
+    await screen.close();
+  });
+
   test('without JavaScript the page says what it needs', () => {
     const html = readFileSync(join(kPageFolder, 'index.html'), 'utf8');
     assert.match(html, /<noscript>[^<]*<p[^>]*>[^<]*JavaScript[^<]*<\/p><\/noscript>/);
