@@ -99,7 +99,10 @@ export class KeyQueue {
   // Resolves when keys arrive, when held keys may go, or when the time is up; a negative time
   // has no limit.
   arrival(timeoutMilliseconds) {
-    const held = this.#entries.length > 0 ? this.#heldUntil - performance.now() : -1;
+    // Keys that wait are let go at the latest when their hold ends, even when it has just ended
+    // (after the caller found them held): no later key may be needed to wake the program.
+    const held = this.#entries.length > 0 ?
+      Math.max(0, this.#heldUntil - performance.now()) : -1;
     const limit = held >= 0 && (timeoutMilliseconds < 0 || held < timeoutMilliseconds) ?
       held : timeoutMilliseconds;
     return new Promise((resolve) => {
