@@ -69,11 +69,6 @@ void printStepOf(Printer& printer, std::int16_t row, StepKind kind, Value a, Val
   }
 }
 
-// How the search of a level ends: every chain tried; a chain found, whose steps from this level
-// up are still to be printed, each by its level on the way back; a chain found and printed
-// whole, out of turn, by a policy that searched it from a set put aside before.
-enum class Ending : std::uint8_t { Exhausted, Found, Printed };
-
 // The depth-first search over every chain of up to five steps, for either integer width.
 //
 // Arithmetic gives the width and the wrapping (NarrowArithmetic, WideArithmetic). State is
@@ -86,6 +81,10 @@ enum class Ending : std::uint8_t { Exhausted, Found, Printed };
 // 3, what comes before a step at level 1 or 2 that would come closer to the target, and what
 // comes after level 1's last pair. They are bound at compile time: without a policy the search
 // descends into every set, and the hooks cost nothing.
+//
+// Each level returns true when the search ends, that is when a chain reached the target; every
+// level on the way back then prints the step it went down with, unless a policy has printed
+// the whole chain already (chainPrinted_), having found it out of turn in a set put aside.
 //
 // Everything is decided at compile time, so the loop has no virtual calls and no branches on
 // the configuration; nothing is allocated.
@@ -109,31 +108,30 @@ class ExhaustiveSearch {
   // last. False when every chain was tried.
   [[nodiscard]] bool run() {
     loadRecord();
-    Ending ending = searchLevel<1>();
-    if (ending == Ending::Exhausted) ending = policy().finishSearch();
+    const bool found = searchLevel<1>() || policy().finishSearch();
     storeRecord();
-    return ending != Ending::Exhausted;
+    return found;
   }
 
   [[nodiscard]] const Counter& counter() const { return counter_; }
 
  protected:
-  // The hooks, as the search runs without a policy. A set that reaches level 3 (in place in
-  // the level-3 set; path holds the steps that led to it) is searched at once.
-  [[nodiscard]] Ending enterLevelThree(PathToLevelThree /*path*/) { return searchLevel<3>(); }
+  // The hooks, as the search runs without a policy; each returns true when the search ends. A
+  // set that reaches level 3 (in place in the level-3 set; path holds the steps that led to
+  // it) is searched at once.
+  [[nodiscard]] bool enterLevelThree(PathToLevelThree /*path*/) { return searchLevel<3>(); }
   // Before a step at level 1 or 2 whose result would come closer than any before: nothing.
-  [[nodiscard]] Ending beforeCloserStep() { return Ending::Exhausted; }
+  [[nodiscard]] bool beforeCloserStep() { return false; }
   // After level 1's last pair, when no chain was found: nothing.
-  [[nodiscard]] Ending finishSearch() { return Ending::Exhausted; }
+  [[nodiscard]] bool finishSearch() { return false; }
 
   // The search of the level whose set is in place, as its caller runs it.
   template <int Level>
-  [[nodiscard]] Ending searchLevel() {
+  [[nodiscard]] bool searchLevel() {
     for (const auto& pair : kPairsInSearchOrder<setSizeOf(Level)>) {
-      const Ending ending = searchPair<Level>(pair);
-      if (ending != Ending::Exhausted) return ending;
+      if (searchPair<Level>(pair)) return true;
     }
-    return Ending::Exhausted;
+    return false;
   }
 
   template <int Level>
@@ -169,6 +167,8 @@ class ExhaustiveSearch {
   Distance target_ = 0;
   Distance bestDistance_ = 0;
   Value closest_ = 0;
+  // Set by a policy that printed a found chain whole; never without a policy.
+  bool chainPrinted_ = false;
 
  private:
   using AdmittedStep = search::AdmittedStep<Value>;
@@ -200,77 +200,60 @@ class ExhaustiveSearch {
   // All six candidates of a pair are evaluated before any of its descents. Pairs (i, j), i < j,
   // in ascending order of i and then j.
   template <int Level, typename Pair>
-  [[nodiscard]] Ending searchPair(const Pair& pair) {
+  [[nodiscard]] bool searchPair(const Pair& pair) {
     const auto& set = sets_.template of<Level>();
     const Value a = set.at(pair.first);
     const Value b = set.at(pair.second);
     AdmittedSteps admitted;
-    const Ending evaluated = evaluateCandidates<Level>(a, b, admitted);
-    if (evaluated != Ending::Exhausted) return evaluated;
+    if (evaluateCandidates<Level>(a, b, admitted)) return true;
     if constexpr (Level < kLevels) {
       fillNextSet<Level>(pair);
       for (int step = 0; step < admitted.count; ++step) {
-        const Ending below = descend<Level>(pair, a, b, admitted[step]);
-        if (below != Ending::Exhausted) return below;
+        if (descend<Level>(pair, a, b, admitted[step])) return true;
       }
     }
-    return Ending::Exhausted;
+    return false;
   }
 
-  // From level 3 down, and in every level without a policy, a step ends the search only by
-  // hitting the target.
   template <int Level>
-  [[nodiscard]] Ending evaluateCandidates(Value a, Value b, AdmittedSteps& admitted) {
-    if constexpr (kHasPolicy && Level < 3) {
-      Ending ending = Ending::Exhausted;
-      (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
-        admitted.add(kind, result);
-        ending = evaluateStep<Level>(kind, a, b, result);
-        return ending != Ending::Exhausted;
-      });
-      return ending;
-    } else {
-      const bool hit = forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
-        if constexpr (Level < kLevels) admitted.add(kind, result);
-        return evaluateStep<Level>(kind, a, b, result) != Ending::Exhausted;
-      });
-      return hit ? Ending::Found : Ending::Exhausted;
-    }
+  [[nodiscard]] bool evaluateCandidates(Value a, Value b, AdmittedSteps& admitted) {
+    return forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind kind, Value result) {
+      if constexpr (Level < kLevels) admitted.add(kind, result);
+      return evaluateStep<Level>(kind, a, b, result);
+    });
   }
 
   // The hit test and the closest value; the first of equal distances stays. A hit is the
   // distance 0, always below the best distance (which is at least 1 while nothing hit), so
   // the common step, which neither hits nor comes closer, takes a single branch.
   template <int Level>
-  [[nodiscard]] Ending evaluateStep(StepKind kind, Value a, Value b, Value result) {
+  [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
     counter_.count();
     state_.current = result;
     const Distance distance = distanceOf(result);
     if (distance >= bestDistance_) [[likely]] {
-      return Ending::Exhausted;
+      return false;
     }
     return closerStep<Level>(kind, a, b, result, distance);
   }
 
   template <int Level>
-  [[nodiscard]] Ending closerStep(StepKind kind, Value a, Value b, Value result,
-                                  Distance distance) {
+  [[nodiscard]] bool closerStep(StepKind kind, Value a, Value b, Value result, Distance distance) {
     if constexpr (kHasPolicy && Level < 3) {
       // What the policy put aside before this step comes first, and may end the search or
       // narrow the window.
-      const Ending before = policy().beforeCloserStep();
-      if (before != Ending::Exhausted) return before;
+      if (policy().beforeCloserStep()) return true;
       state_.current = result;
-      if (distance >= bestDistance_) return Ending::Exhausted;
+      if (distance >= bestDistance_) return false;
     }
     if (distance == 0) {
       state_.found = 1;
       printStep<Level>(kind, a, b, result);
-      return Ending::Found;
+      return true;
     }
     bestDistance_ = distance;
     closest_ = result;
-    return Ending::Exhausted;
+    return false;
   }
 
   // Level + 1 gets the numbers at every position but the pair's, in order, and a step's
@@ -283,17 +266,25 @@ class ExhaustiveSearch {
 
   // When a chain is found below, this level prints the step it went down with.
   template <int Level, typename Pair>
-  [[nodiscard]] Ending descend(const Pair& pair, Value a, Value b, AdmittedStep step) {
+  [[nodiscard]] bool descend(const Pair& pair, Value a, Value b, AdmittedStep step) {
     auto& next = sets_.template of<Level + 1>();
     constexpr int last = setSizeOf(Level + 1);
     next.at(last) = step.result;
-    const Ending below = searchBelow<Level>(pair, step.kind);
-    if (below == Ending::Found) printStep<Level>(step.kind, a, b, next.at(last));
-    return below;
+    if (!searchBelow<Level>(pair, step.kind)) return false;
+    if (!printedWhole()) printStep<Level>(step.kind, a, b, next.at(last));
+    return true;
+  }
+
+  [[nodiscard]] bool printedWhole() const {
+    if constexpr (kHasPolicy) {
+      return chainPrinted_;
+    } else {
+      return false;
+    }
   }
 
   template <int Level, typename Pair>
-  [[nodiscard]] Ending searchBelow(const Pair& pair, StepKind kind) {
+  [[nodiscard]] bool searchBelow(const Pair& pair, StepKind kind) {
     if constexpr (kHasPolicy && Level == 1) {
       levelOneStep_ = PathStep{pairIndexOf<Level>(pair), kind};
     }

@@ -99,18 +99,19 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
  private:
   using LevelThreeSet = LevelSet<Value, setSizeOf(3)>;
 
-  [[nodiscard]] Ending enterLevelThree(PathToLevelThree path) {
+  // The hooks of the search; each returns true when a chain reached the target.
+  [[nodiscard]] bool enterLevelThree(PathToLevelThree path) {
     if (!lanes_) return this->template searchLevel<3>();
     gather(path);
-    return batch_.count == Batch::kCapacity ? settleBatch() : Ending::Exhausted;
+    return batch_.count == Batch::kCapacity && settleBatch();
   }
 
-  [[nodiscard]] Ending beforeCloserStep() { return settleBatch(); }
+  [[nodiscard]] bool beforeCloserStep() { return settleBatch(); }
 
-  [[nodiscard]] Ending finishSearch() {
-    const Ending ending = settleBatch();
-    if (lanes_ && ending == Ending::Exhausted) this->state_.current = lastResultBelow(lastSet_);
-    return ending;
+  [[nodiscard]] bool finishSearch() {
+    if (settleBatch()) return true;
+    if (lanes_) this->state_.current = lastResultBelow(lastSet_);
+    return false;
   }
 
   // The set in place at level 3, and the level-1 step's result, last in the level-2 set.
@@ -126,17 +127,17 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
   }
 
   // The gathered sets in search order: the kernels flag them, the exact search takes the
-  // flagged ones. Printed when one of them reached the target.
-  [[nodiscard]] Ending settleBatch() {
+  // flagged ones. True when one of them reached the target; the chain is then printed whole.
+  [[nodiscard]] bool settleBatch() {
     const int count = batch_.count;
-    if (count == 0) return Ending::Exhausted;
+    if (count == 0) return false;
     batch_.count = 0;
     lastSet_ = setAt(count - 1);
     // A batch can fill up between two descents of a pair, whose level-3 set must stay.
     const LevelThreeSet inPlace = this->sets_.level3;
-    const Ending ending = settleSets(count, flagSets(count));
-    if (ending == Ending::Exhausted) this->sets_.level3 = inPlace;
-    return ending;
+    if (settleSets(count, flagSets(count))) return true;
+    this->sets_.level3 = inPlace;
+    return false;
   }
 
   [[nodiscard]] std::uint64_t flagSets(int count) {
@@ -154,21 +155,21 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
     return flagger_(input);
   }
 
-  [[nodiscard]] Ending settleSets(int count, std::uint64_t flagged) {
+  [[nodiscard]] bool settleSets(int count, std::uint64_t flagged) {
     if constexpr (Counter::kCounts) {
       return settleCounting(count, flagged);
     } else {
       for (std::uint64_t rest = flagged; rest != 0; rest &= rest - 1) {
-        if (searchSet(std::countr_zero(rest)) != Ending::Exhausted) return Ending::Printed;
+        if (searchSet(std::countr_zero(rest))) return true;
       }
-      return Ending::Exhausted;
+      return false;
     }
   }
 
   // The unflagged sets count the steps the kernels counted. A chain found in a set ends the
   // search right after it: the count is then what was counted when the set was gathered, the
   // steps of the sets before it and its own.
-  [[nodiscard]] Ending settleCounting(int count, std::uint64_t flagged) {
+  [[nodiscard]] bool settleCounting(int count, std::uint64_t flagged) {
     auto& steps = this->counter_.steps;
     std::uint64_t stepsOfSets = 0;
     for (int set = 0; set < count; ++set) {
@@ -178,27 +179,28 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
         continue;
       }
       const std::uint64_t before = steps;
-      const Ending ending = searchSet(set);
+      const bool found = searchSet(set);
       const std::uint64_t own = steps - before;
-      if (ending != Ending::Exhausted) {
+      if (found) {
         steps = batch_.stepsAtGather[index] + stepsOfSets + own;
-        return Ending::Printed;
+        return true;
       }
       stepsOfSets += own;
       steps = before;
     }
     steps += stepsOfSets;
-    return Ending::Exhausted;
+    return false;
   }
 
-  // The exact search of a gathered set; a chain found there is printed whole.
-  [[nodiscard]] Ending searchSet(int set) {
+  // The exact search of a gathered set; a chain found there is printed whole, and the levels
+  // on the way back print nothing more.
+  [[nodiscard]] bool searchSet(int set) {
     this->sets_.level3 = setAt(set);
-    const Ending ending = this->template searchLevel<3>();
-    if (ending == Ending::Exhausted) return ending;
+    if (!this->template searchLevel<3>()) return false;
     const auto index = static_cast<std::size_t>(set);
     this->printPathTo(batch_.path[index], batch_.levelOneResult[index]);
-    return Ending::Printed;
+    this->chainPrinted_ = true;
+    return true;
   }
 
   [[nodiscard]] LevelThreeSet setAt(int set) const {
