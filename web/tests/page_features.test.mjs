@@ -157,10 +157,16 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     return text;
   }
 
-  for (const [width, height] of [[1280, 800], [640, 480], [1920, 1200]]) {
-    test(`the mouse selects the chain and a copy gives its rows, at ${width} x ${height}`,
-      async () => {
-        await openPage({ viewport: { width, height } });
+  // Window sizes, and a display that scales the page by 1.5 (where the engine can set one).
+  for (const [width, height, deviceScaleFactor = 1] of
+    [[1280, 800], [640, 480], [1920, 1200], [1280, 800, 1.5]]) {
+    test(`the mouse selects the chain and a copy gives its rows, at ${width} x ${height}` +
+      (deviceScaleFactor === 1 ? '' : ` scaled by ${deviceScaleFactor}`), async (context) => {
+        if (deviceScaleFactor !== 1 && !browser.supports('deviceScaleFactor')) {
+          context.skip('this engine\'s driver cannot scale the page');
+          return;
+        }
+        await openPage({ viewport: { width, height, deviceScaleFactor } });
         await solve();
         await dragOverChain();
         const selected = await screen.evaluate(() => document.getSelection().toString());
