@@ -13,7 +13,8 @@
 //     viewport    { width, height, deviceScaleFactor } in CSS pixels (default 1024 x 768)
 //     phone       true: a 390 x 844 touch phone at scale 3 (Chromium only)
 //     routes      { path: { status, type, body } } answered in place of the page's files
-// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline'.
+// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline'; what an engine
+//   cannot do throws Unsupported.
 //
 // A PageConsole:
 //   reads    rows() (25 strings, trailing blanks cut), row(n), cursor() ([row, column] from 1),
@@ -36,8 +37,8 @@
 // the page has them, else from the xterm.js terminal of window.zemparoline.
 import { describe } from 'node:test';
 
-import { engineMissing, kEngines, launchEngine, Unsupported, chord } from './engines.mjs';
 import { FileCache } from '../serve.mjs';
+import { chord, engineMissing, kEngines, launchEngine, Unsupported } from './engines.mjs';
 import { startHarnessServer } from './harness_server.mjs';
 import { initScriptSource } from './in_page.mjs';
 
