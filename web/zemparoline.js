@@ -2,7 +2,7 @@
 // One run is one instance of the module; after its end the last screen stays until the user
 // starts a new puzzle on purpose.
 import { PageInput } from './input.mjs';
-import { KeyQueue, runProgram } from './program.mjs';
+import { eventClock, KeyQueue, runProgram } from './program.mjs';
 import { Bell, PageScreen } from './screen.mjs';
 
 // The smallest module with a 128-bit SIMD instruction: engines that validate it run the
@@ -19,6 +19,34 @@ const kFailures = {
   broken: 'Datoteka programa je oštećena. Pokušajte ponovno.',
   trap: 'Program je zastao zbog unutarnje pogreške. Započnite novi zadatak.',
 };
+
+// A fresh module runs in the engine's quick first tier, which the first search would feel. So
+// while the user types, the page runs the heaviest puzzle of each engine (narrow and wide) in an
+// instance of its own, unseen, and the engine optimises the search before the user's runs.
+const kWarmUpPuzzles = ['2\r2\r4\r4\r8\r8\r103\r', '10\r10\r10\r10\r10\r10\r104\r'];
+
+async function warmUp(module) {
+  for (const puzzle of kWarmUpPuzzles) {
+    const keys = new KeyQueue();
+    keys.pushText(puzzle, eventClock());
+    const view = {
+      showRow() {},
+      showCursor() {},
+      ring() {},
+      // The wait after the report: a key, once the wait has begun, ends it.
+      waiting(timeoutMilliseconds) {
+        if (timeoutMilliseconds > 1000) setTimeout(() => keys.pushText(' ', eventClock()), 0);
+      },
+    };
+    await runProgram(module, view, keys);
+  }
+}
+
+// When the page has nothing else to do.
+function whenIdle(task) {
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(task, { timeout: 2000 });
+  else setTimeout(task, 200);
+}
 
 class PageFailure extends Error {
   constructor(kind, detail) {
@@ -129,11 +157,15 @@ function start() {
     offeredAt = new Event('offered').timeStamp;
   };
 
+  let warming = null;
   const view = {
     showRow: (row, text) => screen.showRow(row, text),
     showCursor: (row, column) => screen.showCursor(row, column),
     ring: () => bell.ring(),
-    waiting: () => screen.announce(),
+    waiting: () => {
+      screen.announce();
+      warming ??= modulePromise.then((module) => whenIdle(() => warmUp(module).catch(() => {})));
+    },
   };
 
   function fail(error) {
