@@ -36,9 +36,10 @@
 //    gathered are taken back.
 // 6. The last result of an exhausted search is the last step below the last level-3 set
 //    (lastResultBelow).
-// 5 and 6, and the whole, with and without counting, on every instruction set that runs:
+// 4 to 6, and the whole, with and without counting, on every instruction set that runs:
 // FastSearch/EveryMultiset.*, FastSearch/SeededRandomPuzzles.* and
-// FastSearch.PuzzlesWithKnownOutcomes (tests/search/fast_search_test.cpp).
+// FastSearch.PuzzlesWithKnownOutcomes (tests/search/fast_search_test.cpp), and on random
+// puzzles in and outside the driver's ranges, fuzz/fast_search_fuzzer.cpp.
 //
 // The step rules are written four times, each for its use: tryStep (the rules as they stand),
 // forEachAdmittedStep (arranged for the search loop; PairSteps.* in
