@@ -33,8 +33,9 @@
 //            the engine goes offline too where it can), route(path, answer), reload(), close()
 //   clock    clock.advance(ms), clock.pause(), clock.resume(), clock.timers(),
 //            clock.timer(delay, within), clock.waitForTimer(delay, within)
-// The screen is read from #screen's rows and its data-cursor-row and data-cursor-column where
-// the page has them, else from the xterm.js terminal of window.zemparoline.
+// The screen is read from #screen's 25 .row elements, the cursor from its data-cursor-row and
+// data-cursor-column. PageConsole.page is the engine's own page object (playwright's,
+// puppeteer's or selenium's driver), for what the API lacks, in that engine only.
 import { describe } from 'node:test';
 
 import { FileCache } from '../serve.mjs';
@@ -115,17 +116,10 @@ export class Browser {
   }
 }
 
-// Runs in the page: its 25 rows, from #screen or else from xterm.js.
+// Runs in the page: its 25 rows, blank before the page has drawn them.
 function readRows() {
-  const screen = document.querySelector('#screen');
-  let rows = [];
-  if (screen) {
-    rows = [...screen.querySelectorAll(':scope > .row')].map((row) => row.textContent);
-  } else if (window.zemparoline?.terminal) {
-    const buffer = window.zemparoline.terminal.buffer.active;
-    for (let row = 0; row < 25; ++row) rows.push(buffer.getLine(row).translateToString());
-  }
-  rows = rows.map((row) => row.replace(/ +$/, ''));
+  const rows = [...document.querySelectorAll('#screen > .row')]
+    .map((row) => row.textContent.replace(/ +$/, ''));
   while (rows.length < 25) rows.push('');
   return rows;
 }
@@ -133,11 +127,7 @@ function readRows() {
 // Runs in the page: the cursor as [row, column] from 1, or null before there is a screen.
 function readCursor() {
   const screen = document.querySelector('#screen');
-  if (screen) {
-    return [Number(screen.dataset.cursorRow), Number(screen.dataset.cursorColumn)];
-  }
-  const buffer = window.zemparoline?.terminal?.buffer.active;
-  return buffer ? [buffer.cursorY + 1, buffer.cursorX + 1] : null;
+  return screen ? [Number(screen.dataset.cursorRow), Number(screen.dataset.cursorColumn)] : null;
 }
 
 // Runs in the page: whether the element is shown.
@@ -168,12 +158,8 @@ function dispatchPaste(text) {
 
 // Runs in the page: the centre of a cell in CSS pixels of the viewport.
 function cellCentre([row, column]) {
-  const rowElement = document.querySelectorAll('#screen > .row')[row - 1];
-  const box = rowElement?.getBoundingClientRect() ??
-    document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-  const top = rowElement ? box.top : box.top + (row - 1) * (box.height / 25);
-  const height = rowElement ? box.height : box.height / 25;
-  return { x: box.left + (column - 0.5) * (box.width / 80), y: top + height / 2 };
+  const box = document.querySelectorAll('#screen > .row')[row - 1].getBoundingClientRect();
+  return { x: box.left + (column - 0.5) * (box.width / 80), y: box.top + box.height / 2 };
 }
 
 // Runs in the page: the part of a PNG of the viewport that shows the element, as a PNG.
