@@ -23,7 +23,8 @@
 //            screen() (the rows numbered, for messages)
 //   waits    waitFor(what, check), waitForRow(n, text or RegExp), waitForPanel(),
 //            waitForRunState(state), waitForNewPuzzleOffer(); each polls, 15 s by default
-//   keys     type(text), press(...keys) ('Enter', 'Space', 'Control+ArrowLeft'), paste(text)
+//   keys     type(text), press(...keys) ('Enter', 'Space', 'Control+ArrowLeft'), paste(text),
+//            keyDown(key) and keyUp(key) (a key held: a second keyDown repeats it)
 //   phone    softType(text), softBackspace(), softEnter(), softCompose(text): a soft keyboard
 //            on Android, keydown 229 and then the browser's own input events for each change
 //   pointer  tap(selector), click(selector), drag(from, to) and cellCenter(row, column) in CSS
@@ -259,6 +260,10 @@ export class PageConsole {
       for (const key of pressed.reverse()) await this.driver.keyUp(key);
     }
   }
+
+  keyDown(key) { return this.driver.keyDown(key); }
+
+  keyUp(key) { return this.driver.keyUp(key); }
 
   paste(text) { return this.evaluate(dispatchPaste, text); }
 

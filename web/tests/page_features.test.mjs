@@ -61,8 +61,7 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     assert.equal(await focused(), 'keys', 'the focus stays where it was');
 
     // A held Enter, a double press, typing: nothing happens.
-    const keyboard = { down: (key) => screen.driver.keyDown(key),
-      up: (key) => screen.driver.keyUp(key) };
+    const keyboard = { down: (key) => screen.keyDown(key), up: (key) => screen.keyUp(key) };
     await keyboard.down('Enter');
     for (let repeat = 0; repeat < 3; ++repeat) await keyboard.down('Enter');
     await keyboard.up('Enter');
