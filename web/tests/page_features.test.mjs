@@ -85,6 +85,30 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     await closePage();
   });
 
+  test('leaving a puzzle in progress asks first; a fresh or finished one does not',
+    async (context) => {
+      if (engine === 'webkit') {
+        context.skip('WebKitWebDriver answers the prompt without telling');
+        return;
+      }
+      await openPage();
+      await screen.reload();
+      await screen.waitForPanel();
+      assert.deepEqual(screen.dialogs(), [], 'asked with nothing typed');
+      await screen.type('3');
+      await screen.waitForRow(2, ' 1. BROJ  ?   3');
+      await screen.reload();
+      await screen.waitForPanel();
+      assert.deepEqual(screen.dialogs().map((dialog) => dialog.split(':')[0]), ['beforeunload']);
+      await solve();
+      await screen.press('Space');
+      await waitForRun('ended');
+      await screen.reload();
+      await screen.waitForPanel();
+      assert.equal(screen.dialogs().length, 1, 'asked after the end');
+      await closePage();
+    });
+
   test('a key pressed while the search ran is queued before the wait and does not end it',
     async () => {
       await openPage();
