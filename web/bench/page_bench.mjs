@@ -11,8 +11,9 @@
 // each "painted" until the first task after the frame that paints it (the frame's
 // requestAnimationFrame, then a message); longest task: the longest time the page's thread
 // was busy during the search, where the engine reports long tasks (50 ms and more only, 0
-// when there was none). The weight is that of the files the page fetched, as they are, with
-// gzip -9 and with brotli.
+// when there was none); 1 MB paste: from a paste of 1 MB into the first line of a new puzzle
+// until the frame that shows it is painted. The weight is that of the files the page fetched,
+// as they are, with gzip -9 and with brotli.
 import { readFileSync, statSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -38,6 +39,7 @@ function watchPage() {
     }).observe({ type: 'longtask' });
   }
   addEventListener('keydown', (event) => { times.keyDown = event.timeStamp; }, true);
+  addEventListener('paste', () => painted('paste', performance.now()), true);
   const painted = (name, from) => requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => { times[name] = performance.now() - from; };
@@ -86,6 +88,14 @@ async function oneLoad(browser) {
   const times = await screen.evaluate(() => ({ ...window.pageTimes,
     fetched: [location.pathname, ...performance.getEntriesByType('resource')
       .map((entry) => new URL(entry.name).pathname)] }));
+  // A new puzzle, and a paste of 1 MB into its first line.
+  await screen.press('Space');
+  await screen.waitForRunState('ended');
+  await screen.click('#again');
+  await screen.waitForPanel();
+  await screen.paste('1'.repeat(1 << 20));
+  await timesHave('paste');
+  times.paste = await screen.evaluate(() => window.pageTimes.paste);
   await screen.close();
   return times;
 }
@@ -118,7 +128,7 @@ function weigh(paths) {
 
 const kMeasures = [['load to panel', 'panel'], ['  painted', 'panelPainted'],
   ['key to echo', 'echo'], ['  painted', 'echoPainted'], ['search', 'search'],
-  ['  painted', 'searchPainted'], ['longest task', 'longestTask']];
+  ['  painted', 'searchPainted'], ['longest task', 'longestTask'], ['1 MB paste', 'paste']];
 
 for (const engine of engines()) {
   const missing = engineMissing(engine);
