@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { Browser, describeEngines } from './browser.mjs';
 
@@ -87,6 +87,22 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
     // The page's preload fetches the SIMD module before any script runs.
     assert.ok(modules.includes('/zemparoline-nosimd.wasm'), `fetched ${modules}`);
     assert.deepEqual(await screen.errors(), []);
+    await screen.close();
+  });
+
+  test('a script that does not load, or a page opened from a file: the message', async () => {
+    const screen = await browser.open({ routes: { '/zemparoline.js': { status: 404,
+      type: 'text/plain', body: 'not found' } } });
+    await expectFailure(screen, /nije mogao učitati/);
+    // From a file the page runs where the browser lets it (Firefox), and says why where not.
+    await screen.driver.goto(pathToFileURL(join(kPageFolder, 'index.html')).href);
+    await screen.waitFor('the panel or the message for a file', () => screen.evaluate(() => {
+      const failure = document.getElementById('failure');
+      const rows = document.querySelectorAll('#screen > .row');
+      return (document.documentElement.dataset.run === 'failed' && !failure.hidden &&
+        failure.textContent.includes('iz datoteke')) ||
+        (rows.length === 25 && rows[1].textContent.startsWith(' 1. BROJ  ?'));
+    }));
     await screen.close();
   });
 
