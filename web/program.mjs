@@ -140,7 +140,8 @@ function systemInterface(memory, writeError) {
   };
 }
 
-// Runs the program once. `view` shows it: showRow(row, text), showCursor(row, column), ring(),
+// Runs the program once. `view` shows it: showRow(row, text), showCursor(row, column, insert),
+// ring(),
 // waiting(timeoutMilliseconds) before each wait for keys. Resolves with the exit status; a trap
 // rejects.
 export async function runProgram(module, view, keys) {
@@ -164,7 +165,7 @@ export async function runProgram(module, view, keys) {
     showRow(row, address, length) {
       view.showRow(row, decoder.decode(new Uint8Array(memory(), address, length)));
     },
-    showCursor: (row, column) => view.showCursor(row, column),
+    showCursor: (row, column, shape) => view.showCursor(row, column, shape === 1),
     ring: () => view.ring(),
     readKeys(address, capacity, timeoutMilliseconds) {
       if (exports.asyncify_get_state() === kRewinding) {

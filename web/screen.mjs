@@ -51,11 +51,15 @@ export class PageScreen {
     this.#changed.add(row);
   }
 
-  showCursor(row, column) {
-    if (this.#cursorRow === row && this.#cursor.dataset.column === String(column)) return;
+  // The cursor's place, and its shape: larger while the line input inserts.
+  showCursor(row, column, insert = false) {
+    const shape = insert ? 'insert' : 'overwrite';
+    if (this.#cursorRow === row && this.#cursor.dataset.column === String(column) &&
+      this.#screen.dataset.cursorShape === shape) return;
     this.#cursorRow = row;
     this.#screen.dataset.cursorRow = row;
     this.#screen.dataset.cursorColumn = column;
+    this.#screen.dataset.cursorShape = shape;
     this.#cursor.dataset.column = column;
     this.#cursor.style.setProperty('--row', row - 1);
     this.#cursor.style.setProperty('--column', column - 1);

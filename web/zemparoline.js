@@ -160,7 +160,7 @@ function start() {
   let warming = null;
   const view = {
     showRow: (row, text) => screen.showRow(row, text),
-    showCursor: (row, column) => screen.showCursor(row, column),
+    showCursor: (row, column, insert) => screen.showCursor(row, column, insert),
     ring: () => bell.ring(),
     waiting: () => {
       screen.announce();

@@ -87,6 +87,7 @@ std::optional<std::string> lineItem(std::string_view line) {
 std::string Console::readLine() {
   for (;;) {
     const std::string line = editLine();
+    screen_.setCursorShape(CursorShape::Overwrite);
     if (std::optional<std::string> item = lineItem(line)) return *std::move(item);
     // The refused text stays; the notice goes under it and the typing starts again below.
     screen_.lineEnd();
@@ -129,7 +130,10 @@ std::string Console::editLine() {
   for (;;) {
     const std::optional<Key> key = keyboard_.next();
     if (!key) return enteredAtTheEnd(editor);
-    switch (editor.apply(*key)) {
+    const EditOutcome outcome = editor.apply(*key);
+    // The cursor shows the mode while the line is edited.
+    screen_.setCursorShape(editor.insertMode() ? CursorShape::Insert : CursorShape::Overwrite);
+    switch (outcome) {
       case EditOutcome::Editing:
         break;
       case EditOutcome::Refused:
@@ -152,6 +156,7 @@ std::string Console::enteredAtTheEnd(LineEditor& editor) {
 }
 
 void Console::breakProgram(LineEditor& editor) {
+  screen_.setCursorShape(CursorShape::Overwrite);
   editor.moveToEnd();
   writeAsIs(kBreakNotice, LineEnd::Yes);
   writeAsIs(kHitAnyKey, LineEnd::No);

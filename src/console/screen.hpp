@@ -23,7 +23,10 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// The text screen: cells, the cursor and its pending wrap, the current colour.
+// How the cursor is drawn: larger while the line input inserts, as on the PC's console.
+enum class CursorShape : std::uint8_t { Overwrite, Insert };
+
+// The text screen: cells, the cursor and its pending wrap and shape, the current colour.
 // Positions are (row, column), both from 1.
 class Screen {
  public:
@@ -39,10 +42,12 @@ class Screen {
   // Every row, row 25 included, blank in the current colour; cursor to (1, 1).
   void clear();
   void setForeground(std::uint8_t foreground) { colour_.foreground = foreground; }
+  void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
 
   [[nodiscard]] int row() const { return row_; }
   [[nodiscard]] int column() const { return column_; }
   [[nodiscard]] bool pendingWrap() const { return pendingWrap_; }
+  [[nodiscard]] CursorShape cursorShape() const { return cursorShape_; }
   // The row the next character goes to.
   [[nodiscard]] int nextCharacterRow() const;
   // Characters that still fit on the cursor's row; 0 while a wrap is pending.
@@ -60,6 +65,7 @@ class Screen {
   int row_ = 1;
   int column_ = 1;
   bool pendingWrap_ = false;
+  CursorShape cursorShape_ = CursorShape::Overwrite;
 };
 
 }  // namespace zemparoline::console

@@ -24,8 +24,10 @@ extern "C" {
 ZEMPAROLINE_FROM_PAGE(showRow)
 void showRow(std::int32_t row, const char* text, std::uint32_t length);
 
-// Puts the cursor at this row and column, both from 1.
-ZEMPAROLINE_FROM_PAGE(showCursor) void showCursor(std::int32_t row, std::int32_t column);
+// Puts the cursor at this row and column, both from 1, in its overwrite (0) or insert (1)
+// shape.
+ZEMPAROLINE_FROM_PAGE(showCursor)
+void showCursor(std::int32_t row, std::int32_t column, std::int32_t shape);
 
 // Sounds the bell; a bell while the last one still sounds is part of it.
 ZEMPAROLINE_FROM_PAGE(ring) void ring();

@@ -65,7 +65,8 @@ class BrowserPage final : public console::Platform, private RunEndSteps {
     for (const browser::RowText& row : rows_.changes(screen)) {
       page::showRow(row.row, row.text.data(), static_cast<std::uint32_t>(row.text.size()));
     }
-    page::showCursor(screen.row(), screen.column());
+    page::showCursor(screen.row(), screen.column(),
+                     screen.cursorShape() == console::CursorShape::Insert ? 1 : 0);
   }
 
   MonotonicTime monotonicNow() override {

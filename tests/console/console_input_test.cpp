@@ -61,6 +61,13 @@ TEST_F(ConsoleInputTest, EchoStaysAndTheCursorGoesBelow) {
   EXPECT_EQ(console.screen().column(), 1);
 }
 
+TEST_F(ConsoleInputTest, InsertModeShowsItsCursorUntilTheLineIsEntered) {
+  platform.type("1\x1b[2~");
+  EXPECT_EQ(readAfterPrompt(2), "1");
+  EXPECT_EQ(platform.presentedScreen().cursorShape(), CursorShape::Insert);
+  EXPECT_EQ(console.screen().cursorShape(), CursorShape::Overwrite);
+}
+
 TEST_F(ConsoleInputTest, RefusedLineIsRedoneBelow) {
   for (const std::string refused : {"12,5\r", "\"5\"x\r"}) {
     console.clearScreen();

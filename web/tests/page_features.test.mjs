@@ -286,7 +286,10 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     await tap('Na početak');
     await tap('Briši znak');
     await screen.waitForRow(2, ' 1. BROJ  ?   9');
+    const shape = () => screen.evaluate(() => document.getElementById('screen').dataset
+      .cursorShape);
     await tap('Umetanje');
+    await screen.waitFor('the insert cursor', async () => (await shape()) === 'insert');
     await screen.type('1');
     await tap('Na kraj');
     await tap('Lijevo');
@@ -303,6 +306,7 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     await screen.waitForRow(2, ' 1. BROJ  ?   10');
     await tap('Potvrdi');
     await screen.waitForRow(2, ' 1. BROJ  =    10');
+    assert.equal(await shape(), 'overwrite', 'the next line starts in overwrite');
     await screen.type('77');
     await tap('Briši redak');
     await screen.waitForRow(3, ' 2. BROJ  ?');
