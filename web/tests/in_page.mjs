@@ -24,7 +24,8 @@ function recordErrors() {
 // with advance(ms): performance.now, Date, event time stamps and the frames' times all move
 // together, and the timers that fall due by then run at once, in the order they fall due.
 // pause() stops the page's time, so that nothing falls due but by advance(), and resume()
-// lets it run on from there. timers() lists the pending ones as { delay, remaining }, so a
+// lets it run on from there; events keep their order while it stands still (their time stamps
+// still run, moved by what advance() added), so that keys typed then stay in order. timers() lists the pending ones as { delay, remaining }, so a
 // test can see that a wait has begun before it moves the time.
 function installClock() {
   const realNow = performance.now.bind(performance);
