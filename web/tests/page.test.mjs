@@ -2,15 +2,11 @@
 // puzzles, the editing keys, the break key, the end of a run and the next puzzle, and the
 // pixels of the frame and the letters.
 import assert from 'node:assert/strict';
-import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
-import { Browser, describeEngines, waitFor } from './browser.mjs';
+import { describeEngines, waitFor } from './browser.mjs';
+import { pageFixture } from './page_fixture.mjs';
 import { Cell, isBlack, isLit, isNeutralGrey, screenshotPixels } from './pixels.mjs';
-
-const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
-  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
 
 const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
 const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
@@ -33,25 +29,13 @@ async function enterLines(screen, lines) {
 }
 
 describeEngines('the page', { timeout: 180_000 }, (engine) => {
-  let browser;
+  const fixture = pageFixture(engine);
   let screen;
-  before(async () => {
-    browser = await Browser.start(kPageFolder, { engine });
-  });
-  after(async () => {
-    await browser?.stop();
-  });
-
-  async function openPage(options) {
-    screen = await browser.open(options);
-    await screen.waitForPanel();
+  const openPage = async (options) => {
+    screen = await fixture.open(options);
     return screen;
-  }
-
-  async function closePage() {
-    assert.deepEqual(await screen.errors(), [], 'errors on the page');
-    await screen.close();
-  }
+  };
+  const closePage = () => fixture.close();
 
   test('shows the title panel and the first prompt, with the cursor after it', async () => {
     await openPage();

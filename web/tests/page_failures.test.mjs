@@ -3,14 +3,12 @@
 // visit, and new files at the next visit.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
-import { Browser, describeEngines } from './browser.mjs';
-
-const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
-  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
+import { describeEngines } from './browser.mjs';
+import { kPageFolder, pageFixture } from './page_fixture.mjs';
 
 // A module that instantiates and traps as soon as the program starts.
 const kTrappingModule = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 1, 8, 2, 96, 0, 1, 127,
@@ -22,13 +20,8 @@ const kTrappingModule = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 1, 8, 2, 96, 0
 // Each page is opened from a server of its own (a fresh origin, without a service worker), whose
 // answers a test may change.
 describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) => {
-  let browser;
-  before(async () => {
-    browser = await Browser.start(kPageFolder, { engine });
-  });
-  after(async () => {
-    await browser?.stop();
-  });
+  const fixture = pageFixture(engine);
+  const open = (options) => fixture.browser.open(options);
 
   const modules = (answer) => ({ '/zemparoline.wasm': answer,
     '/zemparoline-nosimd.wasm': answer });
@@ -46,7 +39,7 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
   }
 
   test('a module that is not there: the message, and the button tries again', async () => {
-    const screen = await browser.open({ routes: modules({ status: 404, type: 'text/plain',
+    const screen = await open({ routes: modules({ status: 404, type: 'text/plain',
       body: 'not found' }) });
     await expectFailure(screen, /nije mogao učitati/);
     for (const path of Object.keys(modules())) screen.route(path, null);
@@ -57,14 +50,14 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
   });
 
   test('a module that traps: the message and the button', async () => {
-    const screen = await browser.open({ routes: modules({ status: 200,
+    const screen = await open({ routes: modules({ status: 200,
       type: 'application/wasm', body: kTrappingModule }) });
     await expectFailure(screen, /unutarnje pogreške/);
     await screen.close();
   });
 
   test('a module sent under another type still runs', async () => {
-    const screen = await browser.open({ routes: modules({ status: 200,
+    const screen = await open({ routes: modules({ status: 200,
       type: 'application/octet-stream' }) });
     await screen.waitForPanel();
     await screen.type('3');
@@ -74,7 +67,7 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
   });
 
   test('an engine without SIMD runs the module without it, to the same chain', async () => {
-    const screen = await browser.open({ beforeLoad: () => {
+    const screen = await open({ beforeLoad: () => {
       WebAssembly.validate = () => false;
     } });
     await screen.waitForPanel();
@@ -91,7 +84,7 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
   });
 
   test('a script that does not load, or a page opened from a file: the message', async () => {
-    const screen = await browser.open({ routes: { '/zemparoline.js': { status: 404,
+    const screen = await open({ routes: { '/zemparoline.js': { status: 404,
       type: 'text/plain', body: 'not found' } } });
     await expectFailure(screen, /nije mogao učitati/);
     // From a file the page runs where the browser lets it (Firefox), and says why where not.
@@ -112,7 +105,7 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
   });
 
   test('offline after the first visit, and new files at the next visit', async () => {
-    const screen = await browser.open();
+    const screen = await open();
     await screen.waitForPanel();
     await screen.waitFor('the page in the worker\'s hands', () => screen.evaluate(() =>
       Boolean(navigator.serviceWorker.controller)));

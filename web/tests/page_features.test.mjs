@@ -2,39 +2,23 @@
 // long pastes and their bells, selection and copy, what a screen reader hears, a phone's
 // keyboard and the keys on the screen, and text that stays legible on a phone.
 import assert from 'node:assert/strict';
-import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 
-import { Browser, describeEngines, waitFor } from './browser.mjs';
-
-const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
-  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
+import { describeEngines, waitFor } from './browser.mjs';
+import { pageFixture } from './page_fixture.mjs';
 
 const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
 const kPuzzle = ['3', '7', '2', '9', '1', '4', '347'];
 const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
 
 describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
-  let browser;
+  const fixture = pageFixture(engine);
   let screen;
-  before(async () => {
-    browser = await Browser.start(kPageFolder, { engine });
-  });
-  after(async () => {
-    await browser?.stop();
-  });
-
-  async function openPage(options) {
-    screen = await browser.open(options);
-    await screen.waitForPanel();
+  const openPage = async (options) => {
+    screen = await fixture.open(options);
     return screen;
-  }
-
-  async function closePage() {
-    assert.deepEqual(await screen.errors(), [], 'errors on the page');
-    await screen.close();
-  }
+  };
+  const closePage = () => fixture.close();
 
   const run = () => screen.runState();
   const focused = () => screen.evaluate(() => document.activeElement?.id);
@@ -185,7 +169,7 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     [[1280, 800], [640, 480], [1920, 1200], [1280, 800, 1.5]]) {
     test(`the mouse selects the chain and a copy gives its rows, at ${width} x ${height}` +
       (deviceScaleFactor === 1 ? '' : ` scaled by ${deviceScaleFactor}`), async (context) => {
-        if (deviceScaleFactor !== 1 && !browser.supports('deviceScaleFactor')) {
+        if (deviceScaleFactor !== 1 && !fixture.browser.supports('deviceScaleFactor')) {
           context.skip('this engine\'s driver cannot scale the page');
           return;
         }
@@ -317,7 +301,7 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
   });
 
   test('a phone types with its own keyboard and the keys on the screen', async (context) => {
-    if (!browser.supports('phone')) {
+    if (!fixture.browser.supports('phone')) {
       context.skip('no phone in this engine');
       return;
     }

@@ -1,0 +1,37 @@
+// What the page's test files share: the built page, and one browser per file of tests in
+// which each test opens the page anew.
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { after, before } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { Browser } from './browser.mjs';
+
+export const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
+  join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
+
+// In a describe block of one engine: starts its browser before the tests and stops it after.
+// open(options) opens the page and waits for the title panel; close() fails the test on errors
+// of the page and closes it; browser and screen are the browser and the page opened last.
+export function pageFixture(engine) {
+  const fixture = {
+    browser: null,
+    screen: null,
+    async open(options) {
+      fixture.screen = await fixture.browser.open(options);
+      await fixture.screen.waitForPanel();
+      return fixture.screen;
+    },
+    async close() {
+      assert.deepEqual(await fixture.screen.errors(), [], 'errors on the page');
+      await fixture.screen.close();
+    },
+  };
+  before(async () => {
+    fixture.browser = await Browser.start(kPageFolder, { engine });
+  });
+  after(async () => {
+    await fixture.browser?.stop();
+  });
+  return fixture;
+}
