@@ -77,6 +77,14 @@ export class PageInput {
 
   focus() { this.#field.focus({ preventScroll: true }); }
 
+  // A key pressed while nothing has the focus (after a click beside the screen) is the program's
+  // too, and gives the field the focus back.
+  keyDownOnThePage(event) {
+    if (!this.#accepting || event.target !== document.body) return;
+    this.focus();
+    this.#keyDown(event);
+  }
+
   // The row of keys on the screen, in `holder`.
   addTouchKeys(holder) {
     for (const [label, name, keyCode, modifiers] of kTouchKeys) {

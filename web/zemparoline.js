@@ -134,6 +134,8 @@ function start() {
     input.focus();
   });
 
+  document.addEventListener('keydown', (event) => input.keyDownOnThePage(event));
+
   // A click on the screen gives the keys to the program, unless it made a selection.
   holder.addEventListener('click', () => {
     if (document.getSelection()?.isCollapsed ?? true) input.focus();

@@ -125,6 +125,16 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
       await closePage();
     });
 
+  test('keys typed after a click beside the screen still go to the program', async () => {
+    await openPage();
+    await screen.evaluate(() => document.getElementById('keys').blur());
+    assert.equal(await focused(), '', 'nothing has the focus');
+    await screen.type('7');
+    await screen.waitForRow(2, ' 1. BROJ  ?   7');
+    assert.equal(await focused(), 'keys');
+    await closePage();
+  });
+
   test('a 1 MB paste fills the line, merges its bells, and the page answers keys after it',
     async () => {
       await openPage();
