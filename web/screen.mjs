@@ -96,16 +96,20 @@ export class PageScreen {
     this.#followCursor();
   }
 
+  // Where the screen is larger than its holder, the holder scrolls to keep the cursor in sight,
+  // with a few cells around it.
   #followCursor() {
     const holder = this.#holder;
-    if (holder.scrollWidth <= holder.clientWidth) return;
-    const cell = this.#rows[0].getBoundingClientRect().width / kColumns;
-    const x = (Number(this.#cursor.dataset.column) - 1) * cell;
-    const margin = 4 * cell;
-    if (x - margin < holder.scrollLeft) holder.scrollLeft = Math.max(0, x - margin);
-    else if (x + margin > holder.scrollLeft + holder.clientWidth) {
-      holder.scrollLeft = x + margin - holder.clientWidth;
+    if (holder.scrollWidth <= holder.clientWidth && holder.scrollHeight <= holder.clientHeight) {
+      return;
     }
+    const row = this.#rows[0].getBoundingClientRect();
+    const cellWidth = row.width / kColumns;
+    const column = Number(this.#cursor.dataset.column) - 1;
+    holder.scrollLeft = keptInSight(holder.scrollLeft, holder.clientWidth,
+      column * cellWidth + this.#screen.offsetLeft, cellWidth, 4 * cellWidth);
+    holder.scrollTop = keptInSight(holder.scrollTop, holder.clientHeight,
+      (this.#cursorRow - 1) * row.height + this.#screen.offsetTop, row.height, row.height);
   }
 
   // A copy gives the rows' text without the blanks that fill them out.
@@ -116,6 +120,14 @@ export class PageScreen {
       .join('\n'));
     event.preventDefault();
   }
+}
+
+// The scroll position that shows [at, at + size) with `margin` around it, moving as little as
+// it can from `scroll` in a view of `view`.
+function keptInSight(scroll, view, at, size, margin) {
+  if (at - margin < scroll) return Math.max(0, at - margin);
+  if (at + size + margin > scroll + view) return at + size + margin - view;
+  return scroll;
 }
 
 // A row as a screen reader should hear it: without the frame's lines and runs of blanks.

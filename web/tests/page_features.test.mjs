@@ -348,6 +348,19 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
       await screen.setViewport({ width: 844, height: 390 });
       await waitFor('the font for landscape', async () => (await fontSize()) >= 12,
         () => screen.screen());
+      // Down to the chain's rows and the time line, the view follows the cursor.
+      const rowInView = (row) => screen.evaluate((number) => {
+        const box = document.querySelectorAll('#screen > .row')[number - 1]
+          .getBoundingClientRect();
+        const view = document.getElementById('console').getBoundingClientRect();
+        return box.top >= view.top && box.bottom <= view.bottom;
+      }, row);
+      await solve();
+      assert.ok(await rowInView(20), 'the time line in view');
+      await screen.press('x');
+      await waitForRun('ended');
+      await screen.click('#again');
+      await screen.waitForPanel();
       await screen.setViewport({ width: 390, height: 844 });
       await waitFor('the font for portrait', async () => (await fontSize()) === 12,
         () => screen.screen());
