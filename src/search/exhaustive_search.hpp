@@ -153,13 +153,6 @@ class ExhaustiveSearch {
                  sets_.level1.at(firstPair.second), levelOneResult);
   }
 
-  // The window of results that would change the search: |result - target| < bestDistance_.
-  [[nodiscard]] Distance distanceOf(Value result) const {
-    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
-    const Distance difference = Distance{result} - target_;
-    return difference < 0 ? -difference : difference;
-  }
-
   State& state_;
   Sets& sets_;
   [[no_unique_address]] Printer printer_;
@@ -167,8 +160,6 @@ class ExhaustiveSearch {
   Distance target_ = 0;
   Distance bestDistance_ = 0;
   Value closest_ = 0;
-  // Set by a policy that printed a found chain whole; never without a policy.
-  bool chainPrinted_ = false;
 
  private:
   using AdmittedStep = search::AdmittedStep<Value>;
@@ -230,15 +221,12 @@ class ExhaustiveSearch {
   [[nodiscard]] bool evaluateStep(StepKind kind, Value a, Value b, Value result) {
     counter_.count();
     state_.current = result;
-    const Distance distance = distanceOf(result);
+    // Exact in the wider type: a wrapped 16-bit result can lie more than 32767 away.
+    const Distance difference = Distance{result} - target_;
+    const Distance distance = difference < 0 ? -difference : difference;
     if (distance >= bestDistance_) [[likely]] {
       return false;
     }
-    return closerStep<Level>(kind, a, b, result, distance);
-  }
-
-  template <int Level>
-  [[nodiscard]] bool closerStep(StepKind kind, Value a, Value b, Value result, Distance distance) {
     if constexpr (kHasPolicy && Level < 3) {
       // What the policy put aside before this step comes first, and may end the search or
       // narrow the window.
@@ -304,6 +292,11 @@ class ExhaustiveSearch {
   // The step of level 1 that the current level-2 set came from, kept for a policy.
   struct NoPathKept {};
   [[no_unique_address]] std::conditional_t<kHasPolicy, PathStep, NoPathKept> levelOneStep_{};
+
+ protected:
+  // Set by a policy that printed a found chain whole; never without a policy.
+  struct NeverPrinted {};
+  [[no_unique_address]] std::conditional_t<kHasPolicy, bool, NeverPrinted> chainPrinted_{};
 };
 
 }  // namespace zemparoline::search
