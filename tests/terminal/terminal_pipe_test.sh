@@ -31,19 +31,18 @@ expect_solved() {
 }
 
 # Line feeds, or carriage returns and line feeds, end the lines; the wait for a key ends with the
-# input.
+# input. A last line without a line end, as editors save files (Notepad with carriage returns and
+# line feeds), is entered all the same.
 for ending in '\n' '\r\n'; do
   run solved "3${ending}7${ending}2${ending}9${ending}1${ending}4${ending}347${ending}"
   expect_solved solved "the solved puzzle with line ends $ending"
+  run unended "3${ending}7${ending}2${ending}9${ending}1${ending}4${ending}347"
+  expect_solved unended "the solved puzzle with line ends $ending but none after the target"
 done
 
 # 12 is out of range and asked for again on the same row, which keeps no trace of it.
 run refused '12\n3\n7\n2\n9\n1\n4\n347\n'
 expect_solved refused "the solved puzzle after a refused number"
-
-# A last line without a line end, as editors save files, is entered all the same.
-run unended '3\n7\n2\n9\n1\n4\n347'
-expect_solved unended "the solved puzzle without a line end after the target"
 
 # The input ends after the third entry, before anything of the fourth is typed: status 1, a
 # message, and the screen as it stood.
