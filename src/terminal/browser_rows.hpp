@@ -27,7 +27,4 @@ class PageRows {
   bool shownYet_ = false;
 };
 
-// One row's glyphs through the screen's character set, in UTF-8.
-[[nodiscard]] std::string rowText(const console::Screen& screen, int row);
-
 }  // namespace zemparoline::terminal::browser

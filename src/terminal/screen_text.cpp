@@ -18,15 +18,19 @@ std::string rowCodes(const Screen& screen, int row) {
   return codes;
 }
 
-std::string rowGlyphs(const Screen& screen, int row) {
+std::string wholeRowGlyphs(const Screen& screen, int row) {
   std::string text;
-  std::size_t keptLength = 0;
+  text.reserve(kScreenColumns * 3);
   for (int column = 1; column <= kScreenColumns; ++column) {
-    const char32_t glyph = glyphOf(screen.cell(row, column).code);
-    appendUtf8(text, glyph);
-    if (glyph != U' ') keptLength = text.size();
+    appendUtf8(text, glyphOf(screen.cell(row, column).code));
   }
-  text.resize(keptLength);
+  return text;
+}
+
+// A blank is the one glyph encoded as the byte of a space, which no other glyph's UTF-8 holds.
+std::string rowGlyphs(const Screen& screen, int row) {
+  std::string text = wholeRowGlyphs(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
