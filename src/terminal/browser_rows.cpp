@@ -12,11 +12,10 @@ std::vector<RowText> PageRows::changes(const console::Screen& screen) {
   for (int row = 1; row <= console::kScreenRows; ++row) {
     std::string text = wholeRowGlyphs(screen, row);
     std::string& shown = shown_[static_cast<std::size_t>(row - 1)];
-    if (shownYet_ && text == shown) continue;
+    if (text == shown) continue;
     shown = text;
     changed.push_back(RowText{row, std::move(text)});
   }
-  shownYet_ = true;
   return changed;
 }
 

@@ -23,8 +23,8 @@ class PageRows {
   [[nodiscard]] std::vector<RowText> changes(const console::Screen& screen);
 
  private:
+  // Empty until a row is first sent: no row's text is empty.
   std::array<std::string, console::kScreenRows> shown_{};
-  bool shownYet_ = false;
 };
 
 }  // namespace zemparoline::terminal::browser
