@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr DWORD kLookEvery = 50;  // milliseconds
 constexpr int kUsage = 2;
 constexpr int kNotStarted = 98;
 
+// The whole window in one read: the program writes its screen row by row, top down, and rows
+// read one at a time while it writes could mix its screens, the top ones older than the rest.
 std::wstring windowText() {
   const HANDLE output =
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -22,15 +25,20 @@ std::wstring windowText() {
   std::wstring text;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (output != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output, &info) != 0) {
-    const SMALL_RECT window = info.srWindow;
-    const int width = window.Right - window.Left + 1;
-    for (SHORT row = window.Top; row <= window.Bottom; ++row) {
-      std::wstring line(static_cast<std::size_t>(width), L' ');
-      DWORD read = 0;
-      ReadConsoleOutputCharacterW(output, line.data(), static_cast<DWORD>(width),
-                                  COORD{window.Left, row}, &read);
-      line.erase(line.find_last_not_of(L' ') + 1);
-      text += line + L'\n';
+    SMALL_RECT window = info.srWindow;
+    const auto width = static_cast<SHORT>(window.Right - window.Left + 1);
+    const auto height = static_cast<SHORT>(window.Bottom - window.Top + 1);
+    const auto columns = static_cast<std::size_t>(width);
+    std::vector<CHAR_INFO> cells(columns * static_cast<std::size_t>(height));
+    if (ReadConsoleOutputW(output, cells.data(), COORD{width, height}, COORD{0, 0}, &window) != 0) {
+      for (std::size_t first = 0; first < cells.size(); first += columns) {
+        std::wstring line(columns, L' ');
+        for (std::size_t column = 0; column < columns; ++column) {
+          line[column] = cells[first + column].Char.UnicodeChar;
+        }
+        line.erase(line.find_last_not_of(L' ') + 1);
+        text += line + L'\n';
+      }
     }
   }
   if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
