@@ -10,7 +10,10 @@ const kUnusedModule = WebAssembly.validate(kSimdProbe) ? 'zemparoline-nosimd.was
   'zemparoline.wasm';
 
 self.addEventListener('install', (event) => {
-  const files = kFiles.filter((file) => file !== kUnusedModule);
+  // Past the browser's own copies, which a host may let it keep for a while: otherwise the new
+  // cache could keep the old files until the next build.
+  const files = kFiles.filter((file) => file !== kUnusedModule)
+    .map((file) => new Request(file, { cache: 'reload' }));
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(files))
     .then(() => self.skipWaiting()));
 });

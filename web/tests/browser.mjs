@@ -12,7 +12,8 @@
 //     clock       true: the page's time is the harness's clock (see in_page.mjs)
 //     viewport    { width, height, deviceScaleFactor } in CSS pixels (default 1024 x 768)
 //     phone       true: a 390 x 844 touch phone at scale 3 (Chromium only)
-//     routes      { path: { status, type, body } } answered in place of the page's files
+//     routes      { path: { status, type, body, headers } } answered in place of the page's
+//                 files
 // browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline'; what an engine
 //   cannot do throws Unsupported.
 //

@@ -18,14 +18,14 @@ function withInitScript(html, script) {
   return doctype ? html.replace(doctype[0], `${doctype[0]}${tag}`) : tag + html;
 }
 
-function send(response, status, type, body) {
-  response.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-cache' });
+function send(response, status, type, body, headers = {}) {
+  response.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-cache', ...headers });
   response.end(body);
 }
 
 // Starts it on a free port, sharing the cache of compressed files if given. `routes` maps a
-// path to { status, type, body }: a missing body is the file's own, a missing type the file's
-// own. Resolves with { address, route(path, answer), setOffline(offline), close() }.
+// path to { status, type, body, headers }: a missing body is the file's own, a missing type the
+// file's own; headers are sent besides (a host's Cache-Control). Resolves with { address, route(path, answer), setOffline(offline), close() }.
 export async function startHarnessServer(pageFolder, { initScript, routes = {}, cache }) {
   const folder = resolve(pageFolder);
   const files = pageHandler(folder, { cache });
@@ -45,7 +45,7 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
     if (route) {
       const body = route.body ?? (file ? await readFile(file) : '');
       send(response, route.status ?? 200, route.type ?? (file ? typeOf(file) : 'text/plain'),
-        body);
+        body, route.headers);
       return;
     }
     if (file && extname(file) === '.html' && request.method === 'GET') {

@@ -135,4 +135,27 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
     await screen.waitForPanel();
     await screen.close();
   });
+
+  test('a new worker keeps the new files, not the browser\'s copies of the old', async () => {
+    // A host that lets the browser keep its files for an hour, as many do.
+    const kept = (body) => ({ status: 200, type: 'image/svg+xml', body,
+      headers: { 'Cache-Control': 'max-age=3600' } });
+    const icon = readFileSync(join(kPageFolder, 'icon.svg'), 'utf8');
+    const screen = await open({ routes: { '/icon.svg': kept(icon) } });
+    await screen.waitForPanel();
+    await screen.waitFor('the page in the worker\'s hands', () => screen.evaluate(() =>
+      Boolean(navigator.serviceWorker.controller)));
+
+    const newIcon = icon.replace('<svg', '<svg data-build="2"');
+    const worker = readFileSync(join(kPageFolder, 'sw.js'), 'utf8')
+      .replace(/zemparoline-[0-9a-f]+/, 'zemparoline-0000000000000002');
+    screen.route('/icon.svg', kept(newIcon));
+    screen.route('/sw.js', { status: 200, type: 'text/javascript', body: worker });
+    await screen.reload();
+    await screen.waitFor('the new worker', () => screen.evaluate(async () =>
+      (await caches.keys()).join() === 'zemparoline-0000000000000002'));
+    assert.equal(await screen.evaluate(async () => (await caches.match('icon.svg')).text()),
+      newIcon);
+    await screen.close();
+  });
 });
