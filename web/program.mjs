@@ -148,7 +148,8 @@ export async function runProgram(module, view, keys) {
   let exports = null;
   let resumed = null;
   // A poll after the program has run lets the page's pending events in first; the keys whose
-  // events happened before the poll then count as typed before it.
+  // events happened before the poll then count as typed before it, in every poll until the
+  // next wait.
   let pollTime = null;
   let hasRun = true;
   const memory = () => exports.memory.buffer;
@@ -170,11 +171,10 @@ export async function runProgram(module, view, keys) {
     readKeys(address, capacity, timeoutMilliseconds) {
       if (exports.asyncify_get_state() === kRewinding) {
         exports.asyncify_stop_rewind();
-        const until = pollTime ?? undefined;
-        pollTime = null;
-        return keys.fill(exports, address, capacity, until);
+        return keys.fill(exports, address, capacity, pollTime ?? undefined);
       }
-      if (timeoutMilliseconds === 0 && hasRun) {
+      if (timeoutMilliseconds === 0) {
+        if (!hasRun) return keys.fill(exports, address, capacity, pollTime ?? undefined);
         // Events that happened while the program ran are still queued in the browser: a pause
         // lets them in, and those from before the poll count as typed before it.
         pollTime = eventClock();
@@ -182,7 +182,8 @@ export async function runProgram(module, view, keys) {
         suspend();
         return 0;
       }
-      if (!keys.ready && timeoutMilliseconds !== 0) {
+      pollTime = null;
+      if (!keys.ready) {
         view.waiting(timeoutMilliseconds);
         resumed = keys.arrival(timeoutMilliseconds);
         suspend();

@@ -93,34 +93,51 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
       await closePage();
     });
 
+  // Keys whose events happen during the search but reach the page after it: events dispatched
+  // once the program has taken the Enter, the first with the time stamp of the search, the
+  // `late` one with a time after the wait began. `window.runAfterKeys` is the run's state once
+  // they have done whatever they do.
+  const keysAfterTheSearch = (late) => screen.evaluate((withLate) => {
+    window.armed = true;
+    const press = (key, keyCode, timeStamp) => {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'keyCode', { value: keyCode });
+      Object.defineProperty(event, 'timeStamp', { value: timeStamp });
+      document.getElementById('keys').dispatchEvent(event);
+    };
+    addEventListener('keydown', (enter) => {
+      if (!window.armed || enter.key !== 'Enter' || !document.getElementById('screen')
+        .querySelectorAll('.row')[8].textContent.includes('347')) return;
+      window.armed = false;
+      setTimeout(() => {
+        press(' ', 32, enter.timeStamp + 1);
+        if (withLate) press('x', 88, new Event('now').timeStamp + 1);
+        setTimeout(() => { window.runAfterKeys = document.documentElement.dataset.run; }, 0);
+      }, 0);
+    }, true);
+  }, late);
+  const runAfterKeys = () => waitFor('the keys taken', () =>
+    screen.evaluate(() => window.runAfterKeys), () => screen.screen());
+
   test('a key pressed while the search ran is queued before the wait and does not end it',
     async () => {
       await openPage();
-      // The key's event happens during the search but reaches the page after it: an event
-      // dispatched once the program has taken the Enter, with the time stamp of the search.
-      await screen.evaluate(() => {
-        window.armed = true;
-        addEventListener('keydown', (enter) => {
-          if (!window.armed || enter.key !== 'Enter' || !document.getElementById('screen')
-            .querySelectorAll('.row')[8].textContent.includes('347')) return;
-          window.armed = false;
-          setTimeout(() => {
-            const key = new KeyboardEvent('keydown', { key: ' ', bubbles: true, cancelable: true });
-            Object.defineProperty(key, 'keyCode', { value: 32 });
-            Object.defineProperty(key, 'timeStamp', { value: enter.timeStamp + 1 });
-            document.getElementById('keys').dispatchEvent(key);
-            // Whatever the key did, it has done when this runs.
-            setTimeout(() => { window.runAfterKey = document.documentElement.dataset.run; }, 0);
-          }, 0);
-        }, true);
-      });
+      await keysAfterTheSearch(false);
       await solve();
-      const state = await waitFor('the key taken', () =>
-        screen.evaluate(() => window.runAfterKey), () => screen.screen());
-      assert.equal(state, 'running', 'the key ended the wait');
+      assert.equal(await runAfterKeys(), 'running', 'the key ended the wait');
       // A key pressed during the wait ends it.
       await screen.press('Space');
       await waitForRun('ended');
+      assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
+      await closePage();
+    });
+
+  test('a key pressed as the wait began ends it, behind one queued during the search',
+    async () => {
+      await openPage();
+      await keysAfterTheSearch(true);
+      await solve();
+      assert.equal(await runAfterKeys(), 'ended', 'the later key did not end the wait');
       assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
       await closePage();
     });
