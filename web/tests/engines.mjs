@@ -115,6 +115,38 @@ function acceptDialogs(page, dialogs) {
   });
 }
 
+// What playwright's and puppeteer's pages do alike: a page in a browser context of its own.
+class ContextPage {
+  dialogs = [];
+
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    acceptDialogs(page, this.dialogs);
+  }
+
+  goto(url) { return this.page.goto(url); }
+
+  reload() { return this.page.reload(); }
+
+  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
+
+  keyDown(key) { return this.page.keyboard.down(key === 'Space' ? ' ' : key); }
+
+  keyUp(key) { return this.page.keyboard.up(key === 'Space' ? ' ' : key); }
+
+  typeText(text) { return this.page.keyboard.type(text); }
+
+  async drag(from, to) {
+    await this.page.mouse.move(from.x, from.y);
+    await this.page.mouse.down();
+    await this.page.mouse.move(to.x, to.y, { steps: 8 });
+    await this.page.mouse.up();
+  }
+
+  close() { return this.context.close(); }
+}
+
 // ---- Chromium, through playwright-core -------------------------------------------------------
 
 const kChromiumFlags = [
@@ -143,40 +175,17 @@ async function launchChromium({ browser: executablePath }) {
   };
 }
 
-class ChromiumPage {
-  dialogs = [];
-
+class ChromiumPage extends ContextPage {
   constructor(context, page, phone) {
-    this.context = context;
-    this.page = page;
+    super(context, page);
     this.phone = phone;
-    acceptDialogs(page, this.dialogs);
   }
-
-  goto(url) { return this.page.goto(url); }
-
-  reload() { return this.page.reload(); }
-
-  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
-
-  keyDown(key) { return this.page.keyboard.down(key === 'Space' ? ' ' : key); }
-
-  keyUp(key) { return this.page.keyboard.up(key === 'Space' ? ' ' : key); }
-
-  typeText(text) { return this.page.keyboard.type(text); }
 
   click(selector) { return this.page.locator(selector).click(); }
 
   tap(selector) {
     const target = this.page.locator(selector);
     return this.phone ? target.tap() : target.click();
-  }
-
-  async drag(from, to) {
-    await this.page.mouse.move(from.x, from.y);
-    await this.page.mouse.down();
-    await this.page.mouse.move(to.x, to.y, { steps: 8 });
-    await this.page.mouse.up();
   }
 
   screenshot() { return this.page.screenshot(); }
@@ -213,8 +222,6 @@ class ChromiumPage {
     if (insertText !== undefined) await session.send('Input.insertText', { text: insertText });
     await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
   }
-
-  close() { return this.context.close(); }
 }
 
 // ---- Firefox, through puppeteer-core over WebDriver BiDi -------------------------------------
@@ -256,37 +263,10 @@ async function launchFirefox({ browser: executablePath }) {
   };
 }
 
-class PuppeteerPage {
-  dialogs = [];
-
-  constructor(context, page) {
-    this.context = context;
-    this.page = page;
-    acceptDialogs(page, this.dialogs);
-  }
-
-  goto(url) { return this.page.goto(url); }
-
-  reload() { return this.page.reload(); }
-
-  evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
-
-  keyDown(key) { return this.page.keyboard.down(key === 'Space' ? ' ' : key); }
-
-  keyUp(key) { return this.page.keyboard.up(key === 'Space' ? ' ' : key); }
-
-  typeText(text) { return this.page.keyboard.type(text); }
-
+class PuppeteerPage extends ContextPage {
   click(selector) { return this.page.click(selector); }
 
   tap(selector) { return this.page.click(selector); }
-
-  async drag(from, to) {
-    await this.page.mouse.move(from.x, from.y);
-    await this.page.mouse.down();
-    await this.page.mouse.move(to.x, to.y, { steps: 8 });
-    await this.page.mouse.up();
-  }
 
   async screenshot() { return Buffer.from(await this.page.screenshot()); }
 
@@ -297,8 +277,6 @@ class PuppeteerPage {
   setOffline(offline) { return this.page.setOfflineMode(offline); }
 
   softKeyboard() { throw new Unsupported('a soft keyboard needs the phone, Chromium\'s'); }
-
-  close() { return this.context.close(); }
 }
 
 // ---- WebKitGTK, through WebKitWebDriver ------------------------------------------------------
