@@ -13,19 +13,26 @@ fail() {
   exit 1
 }
 
+# fail_run NAME MESSAGE: fails with the status and the errors of the run NAME, which tell why
+# its screen is missing or wrong (a program that did not start at all leaves no output).
+fail_run() {
+  fail "$1: $2"$'\n'"status $(cat "$WORK/$1.status"), errors: $(cat "$WORK/$1.err")"
+}
+
 # run NAME INPUT: the program with INPUT on standard input, output and errors kept as files.
 run() {
   local status=0
   printf '%b' "$2" | "$PROGRAM" > "$WORK/$1.out" 2> "$WORK/$1.err" || status=$?
   echo "$status" > "$WORK/$1.status"
-  [[ $(wc -l < "$WORK/$1.out") -eq 25 ]] || fail "$1: not 25 lines: $(cat "$WORK/$1.out")"
-  ! grep -q ' $' "$WORK/$1.out" || fail "$1: trailing blanks"
+  [[ $(wc -l < "$WORK/$1.out") -eq 25 ]] || fail_run "$1" "not 25 lines: $(cat "$WORK/$1.out")"
+  ! grep -q ' $' "$WORK/$1.out" || fail_run "$1" "trailing blanks"
 }
 
 # expect_solved NAME DESCRIPTION: the run ended with status 0, without errors, on the solved
 # screen.
 expect_solved() {
-  [[ $(cat "$WORK/$1.status") == 0 ]] || fail "$2: status $(cat "$WORK/$1.status")"
+  [[ $(cat "$WORK/$1.status") == 0 ]] ||
+    fail "$2: status $(cat "$WORK/$1.status"), errors: $(cat "$WORK/$1.err")"
   [[ ! -s $WORK/$1.err ]] || fail "$2: errors: $(cat "$WORK/$1.err")"
   shows_solved_screen "$WORK/$1.out" > "$WORK/diff" || fail "$2:"$'\n'"$(cat "$WORK/diff")"
 }
@@ -47,7 +54,8 @@ expect_solved refused "the solved puzzle after a refused number"
 # The input ends after the third entry, before anything of the fourth is typed: status 1, a
 # message, and the screen as it stood.
 run cut_short '3\n7\n2'
-[[ $(cat "$WORK/cut_short.status") == 1 ]] || fail "cut short: status $(cat "$WORK/cut_short.status")"
+[[ $(cat "$WORK/cut_short.status") == 1 ]] ||
+  fail "cut short: status $(cat "$WORK/cut_short.status"), errors: $(cat "$WORK/cut_short.err")"
 grep -q "the input ended" "$WORK/cut_short.err" || fail "cut short: $(cat "$WORK/cut_short.err")"
 [[ $(sed -n 2,5p "$WORK/cut_short.out") == " 1. BROJ  =     3
  2. BROJ  =     7
@@ -65,8 +73,9 @@ expect_solved endless "the solved puzzle with an endless writer behind it"
 # Started with standard input closed, the program sees no input at all, not a file of its own.
 status=0
 timeout 20 "$PROGRAM" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$?
-[[ $status == 1 ]] || fail "closed input: status $status"
-[[ $(wc -l < "$WORK/closed.out") -eq 25 ]] || fail "closed input: $(cat "$WORK/closed.out")"
+[[ $status == 1 ]] || fail "closed input: status $status, errors: $(cat "$WORK/closed.err")"
+[[ $(wc -l < "$WORK/closed.out") -eq 25 ]] ||
+  fail "closed input: $(cat "$WORK/closed.out")"$'\n'"errors: $(cat "$WORK/closed.err")"
 
 # A reader that has gone away (a pipe whose reading end is closed before the program starts):
 # the screen cannot be written, and the end says so instead of reporting success.
@@ -75,7 +84,7 @@ printf '3\n7\n2\n9\n1\n4\n347\n' |
   perl -e 'pipe(my $reader, my $writer) or die; close $reader;
            open(STDOUT, ">&", $writer) or die; exec @ARGV or die' "$PROGRAM" \
     2> "$WORK/gone.err" || status=$?
-[[ $status == 1 ]] || fail "reader gone: status $status"
+[[ $status == 1 ]] || fail "reader gone: status $status, errors: $(cat "$WORK/gone.err")"
 grep -q "could not be written" "$WORK/gone.err" || fail "reader gone: $(cat "$WORK/gone.err")"
 
 # Started with standard output closed, the program has nowhere to write the final screen: it
@@ -83,7 +92,7 @@ grep -q "could not be written" "$WORK/gone.err" || fail "reader gone: $(cat "$WO
 # the messages.
 status=0
 printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" >&- 2> "$WORK/no-output.err" || status=$?
-[[ $status == 1 ]] || fail "closed output: status $status"
+[[ $status == 1 ]] || fail "closed output: status $status, errors: $(cat "$WORK/no-output.err")"
 grep -q "could not be written" "$WORK/no-output.err" ||
   fail "closed output: $(cat "$WORK/no-output.err")"
 status=0
