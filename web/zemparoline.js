@@ -33,9 +33,10 @@ async function warmUp(module) {
       showRow() {},
       showCursor() {},
       ring() {},
-      // The wait after the report: a key, once the wait has begun, ends it.
+      // The wait after the report: a key, once the wait has begun, ends it. Given at once, it
+      // leaves no ten-second timer beside the user's own wait.
       waiting(timeoutMilliseconds) {
-        if (timeoutMilliseconds > 1000) setTimeout(() => keys.pushText(' ', eventClock()), 0);
+        if (timeoutMilliseconds > 1000) keys.pushText(' ', eventClock());
       },
     };
     await runProgram(module, view, keys);
