@@ -5,11 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { describeEngines, waitFor } from './browser.mjs';
-import { pageFixture } from './page_fixture.mjs';
+import { kChain, kTimeLine, pageFixture } from './page_fixture.mjs';
 import { Cell, isBlack, isLit, isNeutralGrey, screenshotPixels } from './pixels.mjs';
-
-const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
-const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
 
 function panelRow(inside) {
   return `${' '.repeat(20)}║${inside.padEnd(38)}║`;

@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { describeEngines } from './browser.mjs';
-import { kPageFolder, pageFixture } from './page_fixture.mjs';
+import { kChain, kPageFolder, kTimeLine, pageFixture } from './page_fixture.mjs';
 
 // A module that instantiates and traps as soon as the program starts.
 const kTrappingModule = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 1, 8, 2, 96, 0, 1, 127,
@@ -72,9 +72,8 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
     } });
     await screen.waitForPanel();
     await screen.paste('3\n7\n2\n9\n1\n4\n347\n');
-    await screen.waitForRow(20, /^ {34}T = +[0-9]+\.[0-9]{2} s$/);
-    assert.deepEqual((await screen.rows()).slice(11, 16),
-      [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347']);
+    await screen.waitForRow(20, kTimeLine);
+    assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
     const modules = await screen.evaluate(() => performance.getEntriesByType('resource')
       .map((entry) => new URL(entry.name).pathname).filter((path) => path.endsWith('.wasm')));
     // The page's preload fetches the SIMD module before any script runs.

@@ -5,11 +5,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { describeEngines, waitFor } from './browser.mjs';
-import { pageFixture } from './page_fixture.mjs';
+import { kChain, kTimeLine, pageFixture } from './page_fixture.mjs';
 
-const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
 const kPuzzle = ['3', '7', '2', '9', '1', '4', '347'];
-const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351', ' 351 - 4 = 347'];
 
 describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
   const fixture = pageFixture(engine);

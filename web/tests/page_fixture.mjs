@@ -10,6 +10,11 @@ import { Browser } from './browser.mjs';
 export const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
   join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
 
+// The puzzle 3 7 2 9 1 4 to 347: the line of the search time, and the chain on rows 12 to 16.
+export const kTimeLine = /^ {34}T = +[0-9]+\.[0-9]{2} s$/;
+export const kChain = [' 3 * 9 = 27', ' 7 * 2 = 14', ' 14 - 1 = 13', ' 27 * 13 = 351',
+  ' 351 - 4 = 347'];
+
 // In a describe block of one engine: starts its browser before the tests and stops it after.
 // open(options) opens the page and waits for the title panel; close() fails the test on errors
 // of the page and closes it; browser and screen are the browser and the page opened last.
