@@ -29,11 +29,19 @@ stop_display() {
 }
 trap stop_display EXIT
 
+# A run that never showed a window says why through its status and wine's output.
 fail() {
-  echo "FAIL: $*" >&2
+  echo "FAIL: ${RUN:+$RUN: }$*" >&2
   if [[ -n $RUN && -e $WORK/$RUN.txt ]]; then
     echo "--- the window:" >&2
     cat "$WORK/$RUN.txt" >&2
+  fi
+  if [[ -n $RUN && -e $WORK/$RUN.txt.status ]]; then
+    echo "--- the status: $(cat "$WORK/$RUN.txt.status")" >&2
+  fi
+  if [[ -n $RUN && -s $WORK/$RUN.wine.log ]]; then
+    echo "--- wine's output:" >&2
+    cat "$WORK/$RUN.wine.log" >&2
   fi
   exit 1
 }
