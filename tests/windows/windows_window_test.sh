@@ -61,6 +61,9 @@ windows_path() { printf 'Z:%s' "$1" | tr / "\\\\"; }
 row() { sed -n "${2}p" "$WORK/$1.txt" 2> /dev/null; }
 row_is() { [[ $(row "$RUN" "$1") == "$2" ]]; }
 window_shows() { grep -qF "$1" "$WORK/$RUN.txt" 2> /dev/null; }
+# The time of the search, the report's last row: the target's row, " REZULTAT = ", has "T = "
+# long before.
+report_shown() { grep -qE '^ {34}T = ' "$WORK/$RUN.txt" 2> /dev/null; }
 has_ended() { [[ -s $WORK/$RUN.txt.status ]]; }
 # The keys of tmux_pane.sh's helpers, in the window; X names Space in lower case.
 send_keys() { xdotool key "${@/#Space/space}"; }
@@ -102,7 +105,7 @@ solve_then_press() {
   for number in 3 7 2 9 1 4; do enter_line "$number"; done
   local sent=$EPOCHSECONDS
   enter_line 347
-  wait_until "the report" window_shows "T = "
+  wait_until "the report" report_shown
   # Handing the console back at the end moves the window's rows up.
   cp "$WORK/$RUN.txt" "$WORK/$RUN.report.txt"
   xdotool key "$1"
