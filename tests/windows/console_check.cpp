@@ -49,6 +49,35 @@ std::wstring commandAfterOwnName() {
   return start == std::wstring::npos ? std::wstring{} : line.substr(start);
 }
 
+// Wine now and then fails a start under load with ERROR_INTERNAL_ERROR: the new process went
+// before it reached wine's server (its loader could not be forked or executed), so the command
+// has not run at all. That start is tried again a few times; any other error ends it at once.
+// The failed attempts are told on stderr when the start fails for good: a start that succeeded
+// leaves stderr to the command, whose tests want it empty.
+constexpr int kStartAttempts = 4;
+constexpr DWORD kStartPause = 200;  // milliseconds, times the attempt
+
+bool startCommand(std::wstring& command, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  DWORD errors[kStartAttempts]{};
+  int attempts = 0;
+  while (attempts < kStartAttempts) {
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process) != 0) {
+      return true;
+    }
+    errors[attempts++] = GetLastError();
+    if (errors[attempts - 1] != ERROR_INTERNAL_ERROR) break;
+    if (attempts < kStartAttempts) Sleep(kStartPause * static_cast<DWORD>(attempts));
+  }
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    std::fprintf(stderr, "console_check: cannot start the command (error %lu), attempt %d of %d\n",
+                 errors[attempt], attempt + 1, kStartAttempts);
+  }
+  return false;
+}
+
 // The break keys are the command's: they must not end the check.
 BOOL WINAPI ignoreBreaks(DWORD controlEvent) {
   return controlEvent == CTRL_C_EVENT || controlEvent == CTRL_BREAK_EVENT ? TRUE : FALSE;
@@ -60,14 +89,8 @@ int main() {
   SetConsoleCtrlHandler(ignoreBreaks, TRUE);
   const ConsoleState before = consoleState();
   std::wstring command = commandAfterOwnName();
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &process) == 0) {
-    std::fprintf(stderr, "console_check: cannot start the command (error %lu)\n", GetLastError());
-    return kNotStarted;
-  }
+  if (!startCommand(command, process)) return kNotStarted;
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   GetExitCodeProcess(process.hProcess, &status);
