@@ -12,7 +12,9 @@
 // Key names are the KeyboardEvent key values ("Enter", "ArrowLeft", "Control", "a") and
 // "Space"; drag takes points { x, y } in CSS pixels of the viewport.
 import { spawn } from 'node:child_process';
-import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import {
+  accessSync, constants, existsSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
@@ -88,6 +90,9 @@ const kFinders = {
     };
   },
 };
+
+// What the engine takes, as found here: its `browser` is null when it is missing.
+export function findEngine(name) { return kFinders[name](); }
 
 // Why the engine cannot run here, or null.
 export function engineMissing(name) {
@@ -281,7 +286,7 @@ class PuppeteerPage extends ContextPage {
 
 // ---- WebKitGTK, through WebKitWebDriver ------------------------------------------------------
 
-function freePort() {
+export function freePort() {
   return new Promise((done, fail) => {
     const probe = createServer();
     probe.once('error', fail);
@@ -328,28 +333,67 @@ function startXvfb(xvfb) {
   });
 }
 
-// WebKitWebDriver on a port the system picked; another port if that one was taken meanwhile.
-async function startWebKitDriver(driver, display) {
+// The ports on which a process listens on 127.0.0.1 (or on every address): its sockets matched
+// to the listening entries of the TCP table; null where there is no /proc to ask.
+export function listeningPorts(pid) {
+  if (!existsSync('/proc/self/net/tcp')) return null;
+  const ports = new Set();
+  try {
+    const sockets = new Set();
+    for (const fd of readdirSync(`/proc/${pid}/fd`)) {
+      try {
+        const inode = /^socket:\[(\d+)\]$/.exec(readlinkSync(`/proc/${pid}/fd/${fd}`))?.[1];
+        if (inode) sockets.add(inode);
+      } catch {
+        // Closed meanwhile.
+      }
+    }
+    for (const line of readFileSync(`/proc/${pid}/net/tcp`, 'utf8').split('\n').slice(1)) {
+      const fields = line.trim().split(/\s+/);
+      const [address, port] = fields[1]?.split(':') ?? [];
+      const local = ['0100007F', '7F000001', '00000000'].includes(address);
+      if (fields[3] === '0A' && local && sockets.has(fields[9])) ports.add(parseInt(port, 16));
+    }
+  } catch {
+    // The process has ended: it listens on nothing.
+  }
+  return ports;
+}
+
+// WebKitWebDriver on a port the system picked. The port is free when picked but not held, so
+// another process may take it before the driver does, and then answer its /status: the driver
+// is used only once it is seen listening on the port itself, and else started again on another.
+// `pickPort` is for the tests.
+export async function startWebKitDriver(driver, display, { pickPort = freePort } = {}) {
   for (let attempt = 1; ; ++attempt) {
-    const port = await freePort();
+    const port = await pickPort();
     const child = endsWithTheTests(spawn(driver, [`--port=${port}`, '--host=local'],
       { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' }));
-    let ended = false;
-    child.once('exit', () => { ended = true; });
+    let ended = null;
+    child.once('exit', (status, signal) => {
+      ended = new Error(`WebKitWebDriver ended at its start on port ${port} ` +
+        `(${signal ?? `status ${status}`})`);
+    });
     const address = `http://127.0.0.1:${port}`;
+    const answers = async () => {
+      try {
+        return (await fetch(`${address}/status`)).ok;
+      } catch {
+        return false;
+      }
+    };
     try {
-      await until('WebKitWebDriver', async () => {
-        if (ended) throw new Error('WebKitWebDriver ended at its start');
-        try {
-          return (await fetch(`${address}/status`)).ok;
-        } catch {
-          return false;
-        }
+      await until(`WebKitWebDriver on port ${port}`, async () => {
+        if (ended) throw ended;
+        const ports = listeningPorts(child.pid);
+        return (ports === null || ports.has(port)) && await answers();
       }, 30_000);
-      return { address, stop: () => child.kill() };
+      // Its /status may have come from another process just before it ended.
+      if (ended) throw ended;
+      return { address, pid: child.pid, stop: () => child.kill() };
     } catch (error) {
       child.kill();
-      if (attempt === 3) throw error;
+      if (attempt === 5) throw error;
     }
   }
 }
