@@ -76,17 +76,31 @@ has_window() { WINDOW=$(console_window) && [[ -n $WINDOW ]]; }
 has_no_window() { [[ -z $(console_window) ]]; }
 
 # start_window NAME: the program in a new console window, which has the keyboard once the first
-# screen is there.
+# screen is there. Under load wine now and then fails to start the window's program at all
+# ("ShellExecuteEx failed: Internal error", its ERROR_INTERNAL_ERROR): nothing has run then, and
+# the start is tried again, a few times, each failure said in the test's output.
 start_window() {
   wait_until "the window of the run before to close" has_no_window
   RUN=$1
-  sh "$WINE_RUN" "$PREFIX" wineconsole "$(windows_path "$CONSOLE_WINDOW")" \
-    "$(windows_path "$WORK/$RUN.txt")" "$(windows_path "$CONSOLE_CHECK")" \
-    "$(windows_path "$PROGRAM")" > "$WORK/$RUN.wine.log" 2>&1 &
-  wait_until "the first screen" window_shows "Zemparoline, verzija 2.1"
+  local attempt
+  for attempt in 1 2 3; do
+    sh "$WINE_RUN" "$PREFIX" wineconsole "$(windows_path "$CONSOLE_WINDOW")" \
+      "$(windows_path "$WORK/$RUN.txt")" "$(windows_path "$CONSOLE_CHECK")" \
+      "$(windows_path "$PROGRAM")" > "$WORK/$RUN.wine.log" 2>&1 &
+    WINE_PID=$!
+    wait_until "the first screen" shown_or_gone
+    first_screen_shown && break
+    grep -q "Internal error" "$WORK/$RUN.wine.log" ||
+      fail "wine ended before the first screen"
+    echo "$RUN: wine could not start the window, attempt $attempt: $(cat "$WORK/$RUN.wine.log")"
+    sleep 0.5
+  done
+  first_screen_shown || fail "wine could not start the window in $attempt attempts"
   wait_until "the console window" has_window
   xdotool windowfocus --sync "$WINDOW"
 }
+first_screen_shown() { window_shows "Zemparoline, verzija 2.1"; }
+shown_or_gone() { first_screen_shown || ! kill -0 "$WINE_PID" 2> /dev/null; }
 
 # with_alt KEY: Alt down, the key down, Alt up, the key up.
 with_alt() { xdotool keydown alt keydown "$1" keyup alt keyup "$1"; }
