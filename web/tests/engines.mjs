@@ -269,6 +269,27 @@ async function launchFirefox({ browser: executablePath }) {
 }
 
 class PuppeteerPage extends ContextPage {
+  // puppeteer's reload pairs the reload with the navigation events Firefox sends for it. With a
+  // beforeunload prompt in between, Firefox reports the navigation's start on the prompt's own
+  // account, without its address, after the prompt has opened and while the accept is on its
+  // way; under load that reload once waited out its 30 s. So the document that is left is
+  // marked and the page reloads itself, and the wait is for a new document loaded in its place.
+  async reload() {
+    await this.page.evaluate(() => {
+      window.__harnessLeft = true;
+      setTimeout(() => location.reload(), 0);
+    });
+    await until('the page to reload', async () => {
+      try {
+        return await this.page.evaluate(() =>
+          !window.__harnessLeft && document.readyState === 'complete');
+      } catch {
+        // The document went while it was asked.
+        return false;
+      }
+    }, 30_000);
+  }
+
   click(selector) { return this.page.click(selector); }
 
   tap(selector) { return this.page.click(selector); }
