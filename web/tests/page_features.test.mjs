@@ -92,8 +92,10 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     });
 
   // Keys whose events happen during the search but reach the page after it: events dispatched
-  // once the program has taken the Enter, the first with the time stamp of the search, the
-  // `late` one with a time after the wait began. `window.runAfterKeys` is the run's state once
+  // once the program has taken the Enter, the first with the Enter's own time stamp, the
+  // `late` one with a time after the wait began. Some engines' event clocks tick in whole
+  // milliseconds, and this search can begin and end within one tick: a stamp later than the
+  // Enter's might then lie after the wait's start. `window.runAfterKeys` is the run's state once
   // they have done whatever they do.
   const keysAfterTheSearch = (late) => screen.evaluate((withLate) => {
     window.armed = true;
@@ -108,7 +110,7 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
         .querySelectorAll('.row')[8].textContent.includes('347')) return;
       window.armed = false;
       setTimeout(() => {
-        press(' ', 32, enter.timeStamp + 1);
+        press(' ', 32, enter.timeStamp);
         if (withLate) press('x', 88, new Event('now').timeStamp + 1);
         setTimeout(() => { window.runAfterKeys = document.documentElement.dataset.run; }, 0);
       }, 0);
