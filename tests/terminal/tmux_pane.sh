@@ -64,6 +64,13 @@ while [ "\$status" -eq 148 ] || [ "\$status" -eq 147 ]; do
   fg > /dev/null
   status=\$?
 done
+# What the program started in its job may hand the terminal back after it: wine's console host
+# restores the modes once the program has gone. So the modes count once the job is empty.
+tries=0
+while kill -0 "-\$(cat "$WORK/pid")" 2> /dev/null && [ "\$tries" -lt 100 ]; do
+  sleep 0.05
+  tries=\$((tries + 1))
+done
 echo "\$status" > "$WORK/status"
 stty -g > "$WORK/modes-after"
 exec sleep 600
