@@ -1,6 +1,7 @@
 // The harness itself, on a small page of its own, in each engine: its script runs first, the
 // clock moves the page's time, routes answer in place of files, offline drops the page's
-// requests, keys and pastes arrive as typed, and a phone's keyboard sends what Android sends.
+// requests, a reload waits for the new document past a leave-page prompt, keys and pastes
+// arrive as typed, and a phone's keyboard sends what Android sends.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -148,6 +149,38 @@ describeEngines('the harness', { timeout: 120_000 }, (engine) => {
     assert.equal(fresh, 'TypeError', 'what the worker does not keep is out of reach');
     await screen.close();
   });
+
+  test('reloads to a new document, through a leave-page prompt that it accepts and records',
+    async (context) => {
+      if (engine === 'webkit') {
+        context.skip('WebKitWebDriver answers the prompt without telling');
+        return;
+      }
+      // The page asks before it is left once something is typed into it.
+      const screen = await browser.open({ beforeLoad: () => {
+        addEventListener('beforeunload', (event) => {
+          if (!document.getElementById('line')?.value) return;
+          event.preventDefault();
+          event.returnValue = '';
+        });
+      } });
+      const reloaded = async () => {
+        await screen.evaluate(() => { window.left = true; });
+        await screen.reload();
+        return screen.evaluate(() => !window.left && document.readyState === 'complete' &&
+          window.seen.harnessFirst);
+      };
+      assert.equal(await reloaded(), true, 'a new document, loaded');
+      assert.deepEqual(screen.dialogs(), []);
+      await focus(screen, 'line');
+      await screen.type('7');
+      assert.equal(await reloaded(), true, 'a new document after the prompt');
+      assert.deepEqual(screen.dialogs().map((dialog) => dialog.split(':')[0]), ['beforeunload']);
+      assert.equal(await reloaded(), true, 'a new document after the one that asked');
+      assert.equal(screen.dialogs().length, 1);
+      assert.deepEqual(await screen.errors(), []);
+      await screen.close();
+    });
 
   test('types keys, chords and pastes into the focused element', async () => {
     const screen = await browser.open();
