@@ -140,23 +140,10 @@ function systemInterface(memory, writeError) {
   };
 }
 
-// Runs the program once. `view` shows it: showRow(row, text), showCursor(row, column, insert),
-// ring(),
-// waiting(timeoutMilliseconds) before each wait for keys. Resolves with the exit status; a trap
-// rejects.
-export async function runProgram(module, view, keys) {
-  let exports = null;
-  let resumed = null;
-  // A poll after the program has run lets the page's pending events in first; the keys whose
-  // events happened before the poll then count as typed before it, in every poll until the
-  // next wait.
-  let pollTime = null;
-  let hasRun = true;
-  const memory = () => exports.memory.buffer;
+// What the program asks of the page, but for its keys: the clocks, the screen and the bell.
+function pageInterface(memory, view) {
   const decoder = new TextDecoder();
-  const writeError = (bytes) => console.error(decoder.decode(bytes));
-
-  const page = {
+  return {
     timeOfDayMilliseconds() {
       const now = new Date();
       return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
@@ -168,58 +155,119 @@ export async function runProgram(module, view, keys) {
     },
     showCursor: (row, column, shape) => view.showCursor(row, column, shape === 1),
     ring: () => view.ring(),
-    readKeys(address, capacity, timeoutMilliseconds) {
-      if (exports.asyncify_get_state() === kRewinding) {
-        exports.asyncify_stop_rewind();
-        return keys.fill(exports, address, capacity, pollTime ?? undefined);
-      }
-      if (timeoutMilliseconds === 0) {
-        if (!hasRun) return keys.fill(exports, address, capacity, pollTime ?? undefined);
-        // Events that happened while the program ran are still queued in the browser: a pause
-        // lets them in, and those from before the poll count as typed before it.
-        pollTime = eventClock();
-        resumed = new Promise((resolve) => setTimeout(resolve, 0));
-        suspend();
-        return 0;
-      }
-      pollTime = null;
-      if (!keys.ready) {
-        view.waiting(timeoutMilliseconds);
-        resumed = keys.arrival(timeoutMilliseconds);
-        suspend();
-        return 0;
-      }
-      return keys.fill(exports, address, capacity);
-    },
     endProgram(status) { throw new ProgramEnd(status); },
   };
+}
 
+// The program's stack, suspended and resumed by binaryen's asyncify. An import that suspends
+// returns at once; the program's frames unwind out of _start, and once the awaited promise has
+// resolved they rewind into the same import, called again.
+class Suspension {
+  #exports;
+  #room;
+  #resumed = null;
+
+  constructor(exports) {
+    this.#exports = exports;
+    // The suspended stack is kept in a room the program lends: its first 8 bytes say where the
+    // free part of it starts and where it ends.
+    this.#room = exports.suspendRoom();
+  }
+
+  // Whether the import was called again after a suspension: it then ends the rewind.
+  resuming() {
+    if (this.#exports.asyncify_get_state() !== kRewinding) return false;
+    this.#exports.asyncify_stop_rewind();
+    return true;
+  }
+
+  suspendUntil(resumed) {
+    const header = new Uint32Array(this.#exports.memory.buffer, this.#room, 2);
+    header[0] = this.#room + 8;
+    header[1] = this.#room + this.#exports.suspendRoomSize();
+    this.#resumed = resumed;
+    this.#exports.asyncify_start_unwind(this.#room);
+  }
+
+  // Runs the program to its end and gives its exit status; `suspended` is told of each
+  // suspension before its wait.
+  async run(suspended) {
+    const exports = this.#exports;
+    for (;;) {
+      try {
+        exports._start();
+      } catch (error) {
+        if (error instanceof ProgramEnd) return error.status;
+        throw error;
+      }
+      if (exports.asyncify_get_state() !== kUnwinding) return 0;
+      exports.asyncify_stop_unwind();
+      suspended();
+      await this.#resumed;
+      exports.asyncify_start_rewind(this.#room);
+    }
+  }
+}
+
+// The program's reads of keys, and when they suspend it. A poll after the program has run lets
+// the page's pending events in first; the keys whose events happened before the poll then count
+// as typed before it, in every poll until the next wait.
+class KeyReader {
+  #keys;
+  #view;
+  #pollTime = null;
+  #hasRun = true;
+
+  constructor(keys, view) {
+    this.#keys = keys;
+    this.#view = view;
+  }
+
+  read(suspension, exports, address, capacity, timeoutMilliseconds) {
+    const until = this.#pollTime ?? undefined;
+    if (suspension.resuming()) return this.#keys.fill(exports, address, capacity, until);
+    if (timeoutMilliseconds === 0) {
+      if (!this.#hasRun) return this.#keys.fill(exports, address, capacity, until);
+      // Events that happened while the program ran are still queued in the browser: a pause
+      // lets them in, and those from before the poll count as typed before it.
+      this.#pollTime = eventClock();
+      suspension.suspendUntil(new Promise((resolve) => setTimeout(resolve, 0)));
+      return 0;
+    }
+    this.#pollTime = null;
+    if (!this.#keys.ready) {
+      this.#view.waiting(timeoutMilliseconds);
+      suspension.suspendUntil(this.#keys.arrival(timeoutMilliseconds));
+      return 0;
+    }
+    return this.#keys.fill(exports, address, capacity);
+  }
+
+  // After a poll's pause the program has not run since it polled; after a wait it has.
+  suspended() {
+    this.#hasRun = this.#pollTime === null;
+  }
+}
+
+// Runs the program once. `view` shows it: showRow(row, text), showCursor(row, column, insert),
+// ring(),
+// waiting(timeoutMilliseconds) before each wait for keys. Resolves with the exit status; a trap
+// rejects.
+export async function runProgram(module, view, keys) {
+  let exports = null;
+  let suspension = null;
+  const memory = () => exports.memory.buffer;
+  const decoder = new TextDecoder();
+  const writeError = (bytes) => console.error(decoder.decode(bytes));
+  const reader = new KeyReader(keys, view);
+  const page = {
+    ...pageInterface(memory, view),
+    readKeys: (address, capacity, timeoutMilliseconds) =>
+      reader.read(suspension, exports, address, capacity, timeoutMilliseconds),
+  };
   const instance = await WebAssembly.instantiate(module,
     { zemparoline: page, wasi_snapshot_preview1: systemInterface(memory, writeError) });
   exports = instance.exports;
-
-  // The suspended stack is kept in a room the program lends: its first 8 bytes say where the
-  // free part of it starts and where it ends.
-  const room = exports.suspendRoom();
-  function suspend() {
-    const header = new Uint32Array(memory(), room, 2);
-    header[0] = room + 8;
-    header[1] = room + exports.suspendRoomSize();
-    exports.asyncify_start_unwind(room);
-  }
-
-  for (;;) {
-    try {
-      exports._start();
-    } catch (error) {
-      if (error instanceof ProgramEnd) return error.status;
-      throw error;
-    }
-    if (exports.asyncify_get_state() !== kUnwinding) return 0;
-    exports.asyncify_stop_unwind();
-    // After a poll's pause the program has not run since it polled; after a wait it has.
-    hasRun = pollTime === null;
-    await resumed;
-    exports.asyncify_start_rewind(room);
-  }
+  suspension = new Suspension(exports);
+  return suspension.run(() => reader.suspended());
 }

@@ -96,72 +96,86 @@ function loadModule() {
 // The module is fetched while the page is still being laid out.
 let modulePromise = loadModule();
 
-function start() {
-  const holder = document.getElementById('console');
-  const again = document.getElementById('again');
-  const failure = document.getElementById('failure');
-  const touchKeys = document.getElementById('touch-keys');
-  const touchToggle = document.getElementById('touch-toggle');
-  const screen = new PageScreen(document.getElementById('screen'), holder,
-    document.getElementById('spoken'));
-  const bell = new Bell();
-  const keys = new KeyQueue();
-  const input = new PageInput(document.getElementById('keys'), keys);
-  input.addTouchKeys(touchKeys);
-
-  // The size follows the window; the font's metrics are known once it has loaded.
-  // A fit can change the room it fits in (a scroll bar comes or goes): fit once per frame, and
-  // only when the room has changed.
+// The screen takes the largest size that fits its holder, which follows the window; the font's
+// metrics are known once it has loaded. A fit can change the room it fits in (a scroll bar
+// comes or goes): fit once per frame, and only when the room has changed.
+function fitToHolder(screen, holder) {
   let fitted = '';
+  const room = () => `${holder.clientWidth}x${holder.clientHeight}`;
   const fit = () => {
-    fitted = `${holder.clientWidth}x${holder.clientHeight}`;
+    fitted = room();
     screen.fit();
   };
   new ResizeObserver(() => {
-    if (`${holder.clientWidth}x${holder.clientHeight}` !== fitted) requestAnimationFrame(fit);
+    if (room() !== fitted) requestAnimationFrame(fit);
   }).observe(holder);
   document.fonts?.ready.then(fit);
   fit();
+}
 
-  // The keys on the screen: shown on touch screens, and wherever the user asks for them.
-  const coarse = matchMedia('(pointer: coarse)');
-  const showTouchKeys = (shown) => {
+// The keys on the screen: shown on touch screens, and wherever the user asks for them.
+function offerTouchKeys(touchKeys, toggle, input) {
+  input.addTouchKeys(touchKeys);
+  const show = (shown) => {
     touchKeys.hidden = !shown;
-    touchToggle.setAttribute('aria-pressed', String(shown));
+    toggle.setAttribute('aria-pressed', String(shown));
   };
-  showTouchKeys(coarse.matches);
-  touchToggle.addEventListener('click', () => {
-    showTouchKeys(touchKeys.hidden);
+  show(matchMedia('(pointer: coarse)').matches);
+  toggle.addEventListener('click', () => {
+    show(touchKeys.hidden);
     input.focus();
   });
+}
 
+// Keys pressed while nothing has the focus, and a click on the screen, give the keys back to
+// the program; a click that made a selection leaves them.
+function keepKeysWithTheProgram(holder, input) {
   document.addEventListener('keydown', (event) => input.keyDownOnThePage(event));
-
-  // A click on the screen gives the keys to the program, unless it made a selection.
   holder.addEventListener('click', () => {
     if (document.getSelection()?.isCollapsed ?? true) input.focus();
   });
+}
 
+// Leaving the page while a run has keys typed into it asks first.
+function askBeforeLeavingARun(input) {
   addEventListener('beforeunload', (event) => {
     if (document.documentElement.dataset.run === 'running' && input.typed) {
       event.preventDefault();
       event.returnValue = '';
     }
   });
+}
 
-  // The button starts a new puzzle only when pressed on purpose: a key that was already down
-  // when it appeared, or held since, does nothing.
-  let offeredAt = Infinity;
-  again.addEventListener('keydown', (event) => {
-    if (event.repeat || event.timeStamp < offeredAt) event.preventDefault();
-  });
-  const offer = () => {
-    again.hidden = false;
-    offeredAt = new Event('offered').timeStamp;
-  };
+// The button that starts a new puzzle, only when pressed on purpose: a key that was already
+// down when it appeared, or held since, does nothing.
+class AgainButton {
+  #button;
+  #offeredAt = Infinity;
 
-  let warming = null;
-  const view = {
+  constructor(button, press) {
+    this.#button = button;
+    button.addEventListener('keydown', (event) => {
+      if (event.repeat || event.timeStamp < this.#offeredAt) event.preventDefault();
+    });
+    button.addEventListener('click', press);
+  }
+
+  offer() {
+    this.#button.hidden = false;
+    this.#offeredAt = new Event('offered').timeStamp;
+  }
+
+  withdraw() {
+    this.#button.hidden = true;
+    this.#offeredAt = Infinity;
+  }
+}
+
+// What the program shows goes to the screen and the bell. Its first wait for the user warms
+// the engine up, once for the page.
+let warming = null;
+function programView(screen, bell) {
+  return {
     showRow: (row, text) => screen.showRow(row, text),
     showCursor: (row, column, insert) => screen.showCursor(row, column, insert),
     ring: () => bell.ring(),
@@ -170,53 +184,96 @@ function start() {
       warming ??= modulePromise.then((module) => whenIdle(() => warmUp(module).catch(() => {})));
     },
   };
+}
 
-  function fail(error) {
-    const kind = error instanceof PageFailure ? error.kind : 'trap';
-    console.error(error);
-    input.accepting = false;
-    failure.textContent = kFailures[kind];
-    failure.hidden = false;
-    setRunState('failed');
-    offer();
+// The life of the runs: each from a blank screen to its end or its failure, after which the
+// last screen stays and the button offers the next.
+class Runs {
+  #screen;
+  #keys;
+  #input;
+  #view;
+  #failure;
+  #again;
+
+  constructor({ screen, bell, keys, input, failure, again }) {
+    this.#screen = screen;
+    this.#keys = keys;
+    this.#input = input;
+    this.#view = programView(screen, bell);
+    this.#failure = failure;
+    this.#again = new AgainButton(again, () => this.play());
   }
 
-  async function play() {
-    again.hidden = true;
-    failure.hidden = true;
-    offeredAt = Infinity;
-    setRunState('loading');
-    keys.clear();
-    screen.reset();
-    input.accepting = true;
-    input.focus();
+  async play() {
+    this.#begin();
     try {
       modulePromise ??= loadModule();
       const module = await modulePromise;
       setRunState('running');
-      await runProgram(module, view, keys);
+      await runProgram(module, this.#view, this.#keys);
     } catch (error) {
       // A module that did not load is fetched again at the next try.
       if (error instanceof PageFailure) modulePromise = null;
-      fail(error);
+      this.#fail(error);
       return;
     }
-    // The final screen stays, and the focus where it was; keys typed now go nowhere.
-    screen.announce();
-    input.accepting = false;
-    keys.clear();
-    setRunState('ended');
-    offer();
+    this.#end();
   }
-  again.addEventListener('click', play);
-  play();
 
-  // Offline after the first visit, where the page is served over HTTP; each visit asks
-  // whether the files have changed, which the next visit then shows.
+  #begin() {
+    this.#again.withdraw();
+    this.#failure.hidden = true;
+    setRunState('loading');
+    this.#keys.clear();
+    this.#screen.reset();
+    this.#input.accepting = true;
+    this.#input.focus();
+  }
+
+  // The final screen stays, and the focus where it was; keys typed now go nowhere.
+  #end() {
+    this.#screen.announce();
+    this.#input.accepting = false;
+    this.#keys.clear();
+    setRunState('ended');
+    this.#again.offer();
+  }
+
+  #fail(error) {
+    const kind = error instanceof PageFailure ? error.kind : 'trap';
+    console.error(error);
+    this.#input.accepting = false;
+    this.#failure.textContent = kFailures[kind];
+    this.#failure.hidden = false;
+    setRunState('failed');
+    this.#again.offer();
+  }
+}
+
+// Offline after the first visit, where the page is served over HTTP; each visit asks whether
+// the files have changed, which the next visit then shows.
+function keepThePageOffline() {
   if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('sw.js').then((registration) => registration.update())
       .catch(() => {});
   }
+}
+
+function start() {
+  const holder = document.getElementById('console');
+  const screen = new PageScreen(document.getElementById('screen'), holder,
+    document.getElementById('spoken'));
+  const keys = new KeyQueue();
+  const input = new PageInput(document.getElementById('keys'), keys);
+  fitToHolder(screen, holder);
+  offerTouchKeys(document.getElementById('touch-keys'), document.getElementById('touch-toggle'),
+    input);
+  keepKeysWithTheProgram(holder, input);
+  askBeforeLeavingARun(input);
+  new Runs({ screen, bell: new Bell(), keys, input, failure: document.getElementById('failure'),
+    again: document.getElementById('again') }).play();
+  keepThePageOffline();
 }
 
 start();
