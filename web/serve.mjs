@@ -1,11 +1,11 @@
 // Serves a folder of static files on 127.0.0.1, as any static web host would:
 //   node serve.mjs FOLDER [PORT]   (PORT 0, the default, takes a free one)
-// Prints the page's address once it listens. Each answer carries an ETag and a Last-Modified
-// date, so a browser that has the file gets 304 and no body; text is compressed with br or gzip
-// when the browser accepts it.
+// Prints the page's address once it listens. Each answer carries an ETag of the file's bytes
+// and a Last-Modified date, so a browser that has the file gets 304 and no body; text is
+// compressed with br or gzip when the browser accepts it.
 import { createHash } from 'node:crypto';
 import { realpathSync } from 'node:fs';
-import { readFile, stat } from 'node:fs/promises';
+import { open, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -80,22 +80,37 @@ function matchesTag(header, tag) {
     contentTag(value) === contentTag(tag));
 }
 
-// The files read so far and their compressed forms, kept while the file's size and time stay
-// (brotli's best compression takes a while for the module: once per file).
+// The files' tags and compressed forms, kept per content (brotli's best compression takes a
+// while for the module: once per content). Each request reads and hashes the file: a file
+// replaced by one of the same size and dates, as a copy that keeps dates makes it, differs only
+// in its bytes, and even its inode's change time may not move within one tick of the clock.
+// The page's files are small, so this costs a fraction of a millisecond.
 export class FileCache {
   #entries = new Map();
 
   async get(file) {
-    const info = await stat(file);
-    if (info.isDirectory()) return { directory: true };
-    const key = `${info.size}:${info.mtimeMs}`;
-    const cached = this.#entries.get(file);
-    if (cached?.key === key) return cached;
-    const body = await readFile(file);
-    const hash = createHash('sha256').update(body).digest('base64url').slice(0, 22);
-    const entry = { key, body, tag: `"${hash}"`, modified: info.mtime, encoded: new Map() };
-    this.#entries.set(file, entry);
-    return entry;
+    let handle;
+    try {
+      handle = await open(file);
+    } catch (error) {
+      if (error.code === 'EISDIR') return { directory: true };
+      throw error;
+    }
+    try {
+      // The date and the bytes of one and the same file, even while it is being replaced.
+      const info = await handle.stat();
+      if (info.isDirectory()) return { directory: true };
+      const body = await handle.readFile();
+      const tag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`;
+      let entry = this.#entries.get(file);
+      if (entry?.tag !== tag) {
+        entry = { tag, body, encoded: new Map() };
+        this.#entries.set(file, entry);
+      }
+      return { ...entry, modified: info.mtime };
+    } finally {
+      await handle.close();
+    }
   }
 
   static async encoded(entry, name, encode, options) {

@@ -52,6 +52,11 @@ function get(address, path, { method = 'GET', headers = {} } = {}) {
   });
 }
 
+// The tag of an answer without the encoding's mark.
+function contentTagOf(answer) {
+  return answer.headers.etag.replace(/-(?:br|gzip)"$/, '"');
+}
+
 describe('the server', () => {
   let parent;
   let folder;
@@ -141,6 +146,32 @@ describe('the server', () => {
       assert.notEqual(changed.headers.etag, tag);
       assert.equal(changed.body.toString(), 'body { margin: 1px }\n');
     });
+
+  test('sends the new bytes of a file replaced by one of the same size and dates', async () => {
+    // As a copy that keeps the files' dates does (cp -p, rsync -t, tar x).
+    const file = join(folder, 'replaced.js');
+    const date = new Date('2026-01-02T03:04:05Z');
+    const replace = (body) => {
+      writeFileSync(file, body);
+      utimesSync(file, date, date);
+    };
+    replace('export const release = "A";\n');
+    const first = await get(address, '/replaced.js', { headers: { 'Accept-Encoding': 'br' } });
+    assert.equal(first.headers['last-modified'], date.toUTCString());
+    replace('export const release = "B";\n');
+    for (const accept of ['br', '']) {
+      const answer = await get(address, '/replaced.js',
+        { headers: { 'Accept-Encoding': accept, 'If-None-Match': first.headers.etag } });
+      assert.equal(answer.status, 200, accept);
+      assert.notEqual(contentTagOf(answer), contentTagOf(first), accept);
+      const decode = accept ? brotliDecompressSync : (body) => body;
+      assert.equal(decode(answer.body).toString(), 'export const release = "B";\n', accept);
+    }
+    // A browser that has only the date has nothing to tell the two apart by.
+    const byDate = await get(address, '/replaced.js',
+      { headers: { 'If-Modified-Since': date.toUTCString() } });
+    assert.equal(byDate.status, 304);
+  });
 
   test('compresses with br or gzip as the browser accepts, and leaves images as they are',
     async () => {
