@@ -3,9 +3,9 @@
 const kCache = 'zemparoline-@PAGE_HASH@';
 const kFiles = [@PAGE_FILES@];
 
-// Of the two modules, the one this engine runs: the page picks it by the same test.
-const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1,
-  0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+// Of the two modules, the one this engine runs: the page picks it by the same test, whose
+// bytes the build copies from the page's script.
+const kSimdProbe = new Uint8Array([@SIMD_PROBE@]);
 const kUnusedModule = WebAssembly.validate(kSimdProbe) ? 'zemparoline-nosimd.wasm' :
   'zemparoline.wasm';
 
