@@ -9,7 +9,7 @@ endif()
 
 if(WINDOWS)
   # The folder that the zip holds.
-  set(expected LICENSE README.md zemparoline.exe)
+  set(expected LICENSE README.txt zemparoline.exe)
 else()
   set(expected bin/zemparoline share/doc/zemparoline/changelog.gz
       share/doc/zemparoline/copyright share/man/man1/zemparoline.1.gz)
@@ -18,6 +18,21 @@ file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*
 list(SORT files)
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "installed:\n  ${files}\nexpected:\n  ${expected}")
+endif()
+
+# The player's guide is plain ASCII with CRLF line ends, so that any Windows editor and cmd's
+# type show it as written, and its configured values are all filled in. Read as bytes: a text
+# read drops the carriage returns.
+if(WINDOWS)
+  file(READ "${PREFIX}/README.txt" bytes HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+  # A line feed without a return before it, a return without a line feed after it, a control
+  # character or a byte beyond ASCII.
+  set(faults "(^| )([^0].|0[^d]) 0a|^0a|0d ([^0].|0[^a]|$)|(^| )([89a-f].|0[0-9bcef]|1.|7f)")
+  file(READ "${PREFIX}/README.txt" text)
+  if(bytes MATCHES "${faults}" OR NOT bytes MATCHES "0d 0a $" OR text MATCHES "@[A-Z_]+@")
+    message(FATAL_ERROR "README.txt is not ASCII text with CRLF line ends throughout")
+  endif()
 endif()
 
 find_program(GROFF groff)

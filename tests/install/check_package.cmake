@@ -33,7 +33,7 @@ if(WINDOWS)
   get_filename_component(top "${zips}" NAME_WLE)
   # The folder itself may or may not have an entry of its own.
   string(REGEX REPLACE "(^|\n)${top}/(\n|$)" "\\1" listing "${listing}")
-  expect_lines("the zip" "${listing}" "${top}/LICENSE" "${top}/README.md" "${top}/zemparoline.exe")
+  expect_lines("the zip" "${listing}" "${top}/LICENSE" "${top}/README.txt" "${top}/zemparoline.exe")
   return()
 endif()
 
