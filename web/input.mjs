@@ -27,20 +27,63 @@ const kTouchKeys = [
 
 // Keys the browser keeps for itself as well: reload, full screen, developer tools.
 const kBrowserKeys = new Set([116, 122, 123]);
+const kModifierKeys = ['Shift', 'Control', 'Alt'];
+// KeyboardEvent.DOM_KEY_LOCATION_NUMPAD
+const kNumericKeypad = 3;
+
 // The character of a key whose name is one character (or one beyond the first plane), else 0.
 function keyCharacter(key) {
   return [...key].length === 1 ? key.charCodeAt(0) : 0;
 }
 
 // Shift, Ctrl, Alt, and whether the key is on the numeric keypad.
-function modifiersOf(event) {
+export function modifiersOf(event) {
   return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-    (event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD ? 8 : 0);
+    (event.location === kNumericKeypad ? 8 : 0);
+}
+
+// Keydowns whose text comes as input events: a phone's keyboard (229), composed characters,
+// dead keys; and those with the system's own modifier.
+function comesAsInput(event) {
+  if (event.isComposing || event.keyCode === 229) return true;
+  return ['Dead', 'Process', 'Unidentified'].includes(event.key) || event.metaKey;
+}
+
+// Paste, copy of a selection, Shift+Tab out of the field, the browser's zoom: the browser's.
+// Ctrl with Alt is another key (and AltGr on Windows), never the browser's.
+function browserKeeps(event, selected) {
+  const ctrl = event.ctrlKey && !event.altKey;
+  if (ctrl && ['v', 'V'].includes(event.key)) return true;
+  if (event.shiftKey && event.key === 'Insert') return true;
+  if (ctrl && ['c', 'C'].includes(event.key) && selected) return true;
+  if (event.key === 'Tab' && event.shiftKey) return true;
+  return ctrl && ['+', '=', '0'].includes(event.key);
+}
+
+// What a keydown gives the program while it takes keys: nothing (null) when the key is not its,
+// else the key for the program's key table and whether the browser must not act on it as well.
+// `selected`: whether the page has a selection, which Ctrl+C then copies.
+export function programKey(event, selected) {
+  if (comesAsInput(event) || browserKeeps(event, selected)) return null;
+  return {
+    key: { keyCode: event.keyCode, character: keyCharacter(event.key),
+      modifiers: modifiersOf(event) },
+    cancel: !kBrowserKeys.has(event.keyCode) && !kModifierKeys.includes(event.key),
+  };
 }
 
 // Text as the program's keys: a line end is Enter.
-function typedText(text) {
+export function typedText(text) {
   return text.replace(/\r\n?|\n/g, '\r');
+}
+
+// The field's change since it held the sentinel alone: text added after it ({ text }), the
+// sentinel deleted ({ backspace }), or nothing (null).
+export function fieldChange(value) {
+  if (value === kSentinel) return null;
+  if (value.startsWith(kSentinel)) return { text: value.slice(kSentinel.length) };
+  if (value === '') return { backspace: true };
+  return { text: value };
 }
 
 export class PageInput {
@@ -119,23 +162,10 @@ export class PageInput {
       if (event.key !== 'Tab') event.preventDefault();
       return;
     }
-    // A phone's keyboard (229) and composed characters come as input events.
-    if (event.isComposing || event.keyCode === 229) return;
-    if (['Dead', 'Process', 'Unidentified'].includes(event.key)) return;
-    if (event.metaKey) return;
-    // Paste, copy of a selection, Shift+Tab out of the field, the browser's zoom: the browser's.
-    const ctrl = event.ctrlKey && !event.altKey;
-    if (ctrl && ['v', 'V'].includes(event.key)) return;
-    if (event.shiftKey && event.key === 'Insert') return;
-    if (ctrl && ['c', 'C'].includes(event.key) && !document.getSelection()?.isCollapsed) return;
-    if (event.key === 'Tab' && event.shiftKey) return;
-    if (ctrl && ['+', '=', '0'].includes(event.key)) return;
-
-    this.#push({ keyCode: event.keyCode, character: keyCharacter(event.key),
-      modifiers: modifiersOf(event) }, event.timeStamp);
-    if (!kBrowserKeys.has(event.keyCode) && !['Shift', 'Control', 'Alt'].includes(event.key)) {
-      event.preventDefault();
-    }
+    const taken = programKey(event, !document.getSelection()?.isCollapsed);
+    if (taken === null) return;
+    this.#push(taken.key, event.timeStamp);
+    if (taken.cancel) event.preventDefault();
   }
 
   // What can be taken before the field changes is taken here and the change is cancelled; what
@@ -179,11 +209,10 @@ export class PageInput {
   // deleted (Backspace).
   #takeFieldText(time) {
     if (this.#composing) return;
-    const value = this.#field.value;
-    if (value === kSentinel) return;
-    if (value.startsWith(kSentinel)) this.#pushText(value.slice(kSentinel.length), time);
-    else if (value === '') this.#push({ keyCode: 8, character: 0, modifiers: 0 }, time);
-    else this.#pushText(value, time);
+    const change = fieldChange(this.#field.value);
+    if (change === null) return;
+    if (change.backspace) this.#push({ keyCode: 8, character: 0, modifiers: 0 }, time);
+    else this.#pushText(change.text, time);
     this.#resetField();
   }
 

@@ -36,6 +36,12 @@ export class KeyQueue {
   #entries = [];
   #wake = null;
   #heldUntil = 0;
+  #now;
+
+  // `now`: the clock of the holds, in milliseconds.
+  constructor(now = () => performance.now()) {
+    this.#now = now;
+  }
 
   // A keydown: { keyCode, character, modifiers }.
   pushKey(key, time) {
@@ -51,7 +57,7 @@ export class KeyQueue {
 
   // Whether keys wait that may go now.
   get ready() {
-    return this.#entries.length > 0 && performance.now() >= this.#heldUntil;
+    return this.#entries.length > 0 && this.#now() >= this.#heldUntil;
   }
 
   clear() {
@@ -80,7 +86,7 @@ export class KeyQueue {
       const bytes = new Uint8Array(exports.memory.buffer, address + used, count);
       used += count;
       if (beginsLongerKey(bytes)) {
-        this.#heldUntil = performance.now() + kHeldAfterPrefix;
+        this.#heldUntil = this.#now() + kHeldAfterPrefix;
         break;
       }
     }
@@ -102,7 +108,7 @@ export class KeyQueue {
     // Keys that wait are let go at the latest when their hold ends, even when it has just ended
     // (after the caller found them held): no later key may be needed to wake the program.
     const held = this.#entries.length > 0 ?
-      Math.max(0, this.#heldUntil - performance.now()) : -1;
+      Math.max(0, this.#heldUntil - this.#now()) : -1;
     const limit = held >= 0 && (timeoutMilliseconds < 0 || held < timeoutMilliseconds) ?
       held : timeoutMilliseconds;
     return new Promise((resolve) => {

@@ -4,6 +4,7 @@
 const kRows = 25;
 const kColumns = 80;
 const kSmallestText = 12;  // CSS px: legible on a phone without pinching
+const kMeasuredAt = 100;  // CSS px
 const kBoxCharacters = /[\u2500-\u257f]/g;
 
 // The screen as the program shows it. `holder` scrolls when the screen is wider than it.
@@ -83,7 +84,7 @@ export class PageScreen {
   // legible one: then the holder scrolls and follows the cursor.
   fit() {
     const style = this.#screen.style;
-    style.fontSize = '100px';
+    style.fontSize = `${kMeasuredAt}px`;
     const width = this.#rows[0].getBoundingClientRect().width;
     const height = this.#screen.getBoundingClientRect().height;
     const holder = getComputedStyle(this.#holder);
@@ -91,8 +92,7 @@ export class PageScreen {
       parseFloat(holder.paddingRight);
     const down = this.#holder.clientHeight - parseFloat(holder.paddingTop) -
       parseFloat(holder.paddingBottom);
-    const fits = Math.min(across / width, down / height) * 100;
-    style.fontSize = `${Math.max(kSmallestText, Math.floor(fits * 4) / 4)}px`;
+    style.fontSize = `${fittingFontSize(width, height, across, down)}px`;
     this.#followCursor();
   }
 
@@ -122,9 +122,16 @@ export class PageScreen {
   }
 }
 
+// The font size, in CSS px and quarters of one, of a screen `width` x `height` at kMeasuredAt
+// that fits `across` x `down`; never below the smallest legible size.
+export function fittingFontSize(width, height, across, down) {
+  const fits = Math.min(across / width, down / height) * kMeasuredAt;
+  return Math.max(kSmallestText, Math.floor(fits * 4) / 4);
+}
+
 // The scroll position that shows [at, at + size) with `margin` around it, moving as little as
 // it can from `scroll` in a view of `view`.
-function keptInSight(scroll, view, at, size, margin) {
+export function keptInSight(scroll, view, at, size, margin) {
   if (at - margin < scroll) return Math.max(0, at - margin);
   if (at + size + margin > scroll + view) return at + size + margin - view;
   return scroll;
