@@ -7,8 +7,8 @@
 #include "console/key_decoder.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
-#include "terminal/browser_keys.hpp"
-#include "terminal/browser_rows.hpp"
+#include "terminal/browser/browser_keys.hpp"
+#include "terminal/browser/browser_rows.hpp"
 
 namespace zemparoline::terminal::browser {
 namespace {

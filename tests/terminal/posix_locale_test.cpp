@@ -1,4 +1,4 @@
-#include "terminal/posix_locale.hpp"
+#include "terminal/posix/posix_locale.hpp"
 
 #include <gtest/gtest.h>
 

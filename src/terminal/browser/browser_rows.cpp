@@ -1,4 +1,4 @@
-#include "terminal/browser_rows.hpp"
+#include "terminal/browser/browser_rows.hpp"
 
 #include <cstddef>
 #include <utility>

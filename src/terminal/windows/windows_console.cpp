@@ -15,13 +15,14 @@
 #include "console/deadline.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
+#include "terminal/key_events.hpp"
 #include "terminal/run_end.hpp"
 #include "terminal/system_messages.hpp"
 #include "terminal/system_platform.hpp"
-#include "terminal/windows_cells.hpp"
-#include "terminal/windows_handlers.hpp"
-#include "terminal/windows_input.hpp"
-#include "terminal/windows_pipe.hpp"
+#include "terminal/windows/windows_cells.hpp"
+#include "terminal/windows/windows_handlers.hpp"
+#include "terminal/windows/windows_input.hpp"
+#include "terminal/windows/windows_pipe.hpp"
 
 namespace zemparoline::terminal {
 namespace {
@@ -31,7 +32,7 @@ using console::MonotonicTime;
 using console::TimeOfDay;
 using namespace windows;
 
-// The numbers that windows_input.hpp keeps of its own are the system's.
+// The numbers that key_events.hpp and windows_input.hpp keep of their own are the system's.
 static_assert(virtual_key::kCancel == VK_CANCEL && virtual_key::kBack == VK_BACK &&
               virtual_key::kTab == VK_TAB && virtual_key::kClear == VK_CLEAR &&
               virtual_key::kReturn == VK_RETURN && virtual_key::kShift == VK_SHIFT &&
@@ -239,7 +240,7 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
     // The keys pressed before a break are in the console's input by the time the break comes:
     // they go first.
     for (int breaks = gConsole.breaks.exchange(0); breaks > 0; --breaks) {
-      if (consoleKeys_.breakEvent(steadyNow())) {
+      if (keyEventTranslator_.breakEvent(steadyNow())) {
         keys_.push(std::string(1, static_cast<char>(console::key_code::kBreak)));
       }
     }
@@ -270,7 +271,8 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
   bool takeRecord(const INPUT_RECORD& record) {
     switch (recordAction(record.EventType)) {
       case RecordAction::Key: {
-        const KeyInput key = consoleKeys_.keyEvent(keyEventOf(record.Event.KeyEvent), steadyNow());
+        const KeyInput key =
+            keyEventTranslator_.keyEvent(keyEventOf(record.Event.KeyEvent), steadyNow());
         for (int press = 0; key.kind == KeyInputKind::Bytes && press < key.repeats; ++press) {
           keys_.push(key.bytes);
         }
@@ -378,7 +380,7 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
   const HANDLE output_;
   const bool outputIsConsole_;
   std::optional<PipeReader> pipe_;
-  ConsoleKeys consoleKeys_;
+  KeyEventTranslator keyEventTranslator_;
   KeyBytesQueue keys_;
   bool inputEnded_ = false;
   bool resized_ = false;

@@ -1,4 +1,4 @@
-#include "terminal/windows_input.hpp"
+#include "terminal/key_events.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 
 #include "console/key_decoder.hpp"
 #include "console/keys.hpp"
+#include "terminal/windows/windows_input.hpp"
 
-namespace zemparoline::terminal::windows {
+namespace zemparoline::terminal {
 namespace {
 
 using console::Key;
@@ -81,7 +82,7 @@ KeyCase pressOnlyOf(const char* name, KeyEvent event) {
 void expectKeys(const std::vector<KeyCase>& cases) {
   for (const KeyCase& test : cases) {
     SCOPED_TRACE(test.name);
-    const KeyInput input = ConsoleKeys{}.keyEvent(test.event, MonotonicTime::zero());
+    const KeyInput input = KeyEventTranslator{}.keyEvent(test.event, MonotonicTime::zero());
     EXPECT_EQ(input.kind, test.kind);
     if (input.kind == KeyInputKind::Bytes) {
       EXPECT_EQ(decodedKeys(input), test.keys);
@@ -207,11 +208,11 @@ struct RunOfKeys {
 };
 
 RunOfKeys runOf(const std::vector<KeyEvent>& events) {
-  ConsoleKeys consoleKeys;
+  KeyEventTranslator keyEventTranslator;
   std::string bytes;
   RunOfKeys run;
   for (const KeyEvent& event : events) {
-    const KeyInput input = consoleKeys.keyEvent(event, MonotonicTime::zero());
+    const KeyInput input = keyEventTranslator.keyEvent(event, MonotonicTime::zero());
     for (int press = 0; input.kind == KeyInputKind::Bytes && press < input.repeats; ++press) {
       bytes += input.bytes;
     }
@@ -297,15 +298,15 @@ struct BreakTaken {
 };
 
 int breaksOf(const std::vector<BreakTaken>& taken) {
-  ConsoleKeys consoleKeys;
+  KeyEventTranslator keyEventTranslator;
   int breaks = 0;
   for (const BreakTaken& each : taken) {
     const MonotonicTime now = milliseconds(each.millisecond);
     if (each.from == BreakFrom::ControlEvent) {
-      breaks += consoleKeys.breakEvent(now) ? 1 : 0;
+      breaks += keyEventTranslator.breakEvent(now) ? 1 : 0;
       continue;
     }
-    const KeyInput input = consoleKeys.keyEvent(down(vk::kCancel, 0, kCtrl), now);
+    const KeyInput input = keyEventTranslator.keyEvent(down(vk::kCancel, 0, kCtrl), now);
     if (input.kind == KeyInputKind::Bytes) {
       EXPECT_EQ(decodedKeys(input), std::vector<Key>{character(console::key_code::kBreak)});
       ++breaks;
@@ -347,31 +348,31 @@ TEST(BreakKey, OnePressIsOneBreakWhicheverWayTheConsoleGivesIt) {
 }
 
 TEST(ConsoleEvents, RecordsToKeysAndRedraws) {
-  const std::pair<std::uint16_t, RecordAction> cases[] = {
-      {event_type::kKey, RecordAction::Key},
-      {event_type::kWindowBufferSize, RecordAction::Redraw},
-      {event_type::kMouse, RecordAction::Ignore},
-      {event_type::kMenu, RecordAction::Ignore},
-      {event_type::kFocus, RecordAction::Ignore},
-      {0x0040, RecordAction::Ignore},
+  const std::pair<std::uint16_t, windows::RecordAction> cases[] = {
+      {windows::event_type::kKey, windows::RecordAction::Key},
+      {windows::event_type::kWindowBufferSize, windows::RecordAction::Redraw},
+      {windows::event_type::kMouse, windows::RecordAction::Ignore},
+      {windows::event_type::kMenu, windows::RecordAction::Ignore},
+      {windows::event_type::kFocus, windows::RecordAction::Ignore},
+      {0x0040, windows::RecordAction::Ignore},
   };
   for (const auto& [eventType, action] : cases) {
-    EXPECT_EQ(recordAction(eventType), action) << eventType;
+    EXPECT_EQ(windows::recordAction(eventType), action) << eventType;
   }
 }
 
 TEST(ConsoleEvents, ControlEventsToTheBreakKeyAndTheEnd) {
-  const std::pair<std::uint32_t, ControlAction> cases[] = {
-      {control_event::kCtrlC, ControlAction::BreakKey},
-      {control_event::kCtrlBreak, ControlAction::BreakKey},
-      {control_event::kClose, ControlAction::EndRun},
-      {control_event::kLogoff, ControlAction::EndRun},
-      {control_event::kShutdown, ControlAction::EndRun},
-      {3, ControlAction::PassOn},
-      {4, ControlAction::PassOn},
+  const std::pair<std::uint32_t, windows::ControlAction> cases[] = {
+      {windows::control_event::kCtrlC, windows::ControlAction::BreakKey},
+      {windows::control_event::kCtrlBreak, windows::ControlAction::BreakKey},
+      {windows::control_event::kClose, windows::ControlAction::EndRun},
+      {windows::control_event::kLogoff, windows::ControlAction::EndRun},
+      {windows::control_event::kShutdown, windows::ControlAction::EndRun},
+      {3, windows::ControlAction::PassOn},
+      {4, windows::ControlAction::PassOn},
   };
   for (const auto& [controlEvent, action] : cases) {
-    EXPECT_EQ(controlAction(controlEvent), action) << controlEvent;
+    EXPECT_EQ(windows::controlAction(controlEvent), action) << controlEvent;
   }
 }
 
@@ -419,4 +420,4 @@ TEST_F(KeyBytesQueueTest, EscFollowedAtOnceStillStandsAlone) {
 }
 
 }  // namespace
-}  // namespace zemparoline::terminal::windows
+}  // namespace zemparoline::terminal

@@ -1,4 +1,4 @@
-#include "terminal/posix_signals.hpp"
+#include "terminal/posix/posix_signals.hpp"
 
 #include <errno.h>
 #include <fcntl.h>

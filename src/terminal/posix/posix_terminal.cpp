@@ -1,4 +1,4 @@
-#include "terminal/posix_terminal.hpp"
+#include "terminal/posix/posix_terminal.hpp"
 
 #include <errno.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <ctime>
 
 #include "console/deadline.hpp"
-#include "terminal/posix_io.hpp"
+#include "terminal/posix/posix_io.hpp"
 #include "terminal/system_messages.hpp"
 #include "terminal/terminal_glyphs.hpp"
 

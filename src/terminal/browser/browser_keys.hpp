@@ -2,8 +2,9 @@
 
 // What the page's keys are for the console: a browser's KeyboardEvent, as the page reports it,
 // in the bytes that the key decoder reads. Browsers number their keys with the Windows virtual
-// key codes, so the mapping is the Windows console's; only the character differs, which
-// browsers give without Ctrl applied. Pure, so that it is tested on any machine.
+// key codes, so the mapping is the key events' that the Windows console shares; only the
+// character differs, which browsers give without Ctrl applied. Pure, so that it is tested on any
+// machine.
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "terminal/windows_input.hpp"
+#include "terminal/key_events.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "console/charset.hpp"
 #include "console/keys.hpp"
 
-namespace zemparoline::terminal::windows {
+namespace zemparoline::terminal {
 namespace {
 
 // The forms of xterm sequences that the key decoder reads.
@@ -168,7 +168,7 @@ KeyInput pressOf(const KeyEvent& event) {
 
 }  // namespace
 
-KeyInput ConsoleKeys::keyEvent(const KeyEvent& event, console::MonotonicTime now) {
+KeyInput KeyEventTranslator::keyEvent(const KeyEvent& event, console::MonotonicTime now) {
   if (!event.keyDown) {
     if (event.virtualKey != virtual_key::kMenu) return {};
     const bool composed = std::exchange(keypadCode_, false) && event.character != 0;
@@ -186,11 +186,11 @@ KeyInput ConsoleKeys::keyEvent(const KeyEvent& event, console::MonotonicTime now
   return pressOf(event);
 }
 
-bool ConsoleKeys::breakEvent(console::MonotonicTime now) {
+bool KeyEventTranslator::breakEvent(console::MonotonicTime now) {
   return isNewBreak(BreakSource::ControlEvent, now);
 }
 
-bool ConsoleKeys::isNewBreak(BreakSource source, console::MonotonicTime now) {
+bool KeyEventTranslator::isNewBreak(BreakSource source, console::MonotonicTime now) {
   if (unpaired_ > 0 && now - lastUnpaired_ > kBreakPairing) unpaired_ = 0;
   if (unpaired_ > 0 && source != unpairedSource_) {
     --unpaired_;
@@ -200,31 +200,6 @@ bool ConsoleKeys::isNewBreak(BreakSource source, console::MonotonicTime now) {
   ++unpaired_;
   lastUnpaired_ = now;
   return true;
-}
-
-RecordAction recordAction(std::uint16_t eventType) {
-  switch (eventType) {
-    case event_type::kKey:
-      return RecordAction::Key;
-    case event_type::kWindowBufferSize:
-      return RecordAction::Redraw;
-    default:
-      return RecordAction::Ignore;
-  }
-}
-
-ControlAction controlAction(std::uint32_t controlEvent) {
-  switch (controlEvent) {
-    case control_event::kCtrlC:
-    case control_event::kCtrlBreak:
-      return ControlAction::BreakKey;
-    case control_event::kClose:
-    case control_event::kLogoff:
-    case control_event::kShutdown:
-      return ControlAction::EndRun;
-    default:
-      return ControlAction::PassOn;
-  }
 }
 
 namespace {
@@ -262,4 +237,4 @@ std::optional<console::MonotonicTime> KeyBytesQueue::heldUntil() const {
   return releasedAt_ + kHeldAfterPrefix;
 }
 
-}  // namespace zemparoline::terminal::windows
+}  // namespace zemparoline::terminal

@@ -1,4 +1,4 @@
-#include "terminal/windows_cells.hpp"
+#include "terminal/windows/windows_cells.hpp"
 
 #include <cstddef>
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the Windows console back end makes of the console's input records and control events,
-// kept apart from the system's headers so that it is tested on any machine. The numbers are
-// the system's own; the back end checks them against its headers.
+// Keyboard key events as the Windows console and the browsers number them (the Windows virtual
+// key codes and control key flags), made into the bytes that the key decoder reads; kept apart
+// from any system's headers so that both back ends share it and it is tested on any machine.
+// The numbers are the system's own; the Windows back end checks them against its headers.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -12,7 +13,7 @@
 #include "console/key_decoder.hpp"
 #include "console/platform.hpp"
 
-namespace zemparoline::terminal::windows {
+namespace zemparoline::terminal {
 
 namespace virtual_key {
 inline constexpr std::uint16_t kCancel = 0x03;  // Ctrl+Break
@@ -97,7 +98,7 @@ inline constexpr std::chrono::milliseconds kBreakPairing{1000};
 // - A console may give Ctrl+Break as a control event, as a key record of the Cancel key, or as
 //   both, in either order (wine gives only the key record): the first of the two is the break
 //   key, the other one that follows within kBreakPairing is the same press.
-class ConsoleKeys {
+class KeyEventTranslator {
  public:
   [[nodiscard]] KeyInput keyEvent(const KeyEvent& event, console::MonotonicTime now);
   // True when a break control event is a press of its own, to go to the keys as the break key.
@@ -114,38 +115,6 @@ class ConsoleKeys {
   int unpaired_ = 0;
   console::MonotonicTime lastUnpaired_{};
 };
-
-namespace event_type {
-inline constexpr std::uint16_t kKey = 0x0001;
-inline constexpr std::uint16_t kMouse = 0x0002;
-inline constexpr std::uint16_t kWindowBufferSize = 0x0004;
-inline constexpr std::uint16_t kMenu = 0x0008;
-inline constexpr std::uint16_t kFocus = 0x0010;
-}  // namespace event_type
-
-enum class RecordAction : std::uint8_t { Key, Redraw, Ignore };
-
-// What an input record of the console asks for.
-[[nodiscard]] RecordAction recordAction(std::uint16_t eventType);
-
-namespace control_event {
-inline constexpr std::uint32_t kCtrlC = 0;
-inline constexpr std::uint32_t kCtrlBreak = 1;
-inline constexpr std::uint32_t kClose = 2;
-inline constexpr std::uint32_t kLogoff = 5;
-inline constexpr std::uint32_t kShutdown = 6;
-}  // namespace control_event
-
-enum class ControlAction : std::uint8_t {
-  BreakKey,  // handled: the break key joins the keys
-  EndRun,    // the console is going away: restore it and end with a failure status
-  PassOn,    // not the program's: the next handler decides
-};
-
-// What a control event of the console asks for. Ctrl+C comes as a key while the run's input
-// mode is on; sent as an event (by another program, or a console that sends it so) it is the
-// break key too.
-[[nodiscard]] ControlAction controlAction(std::uint32_t controlEvent);
 
 // A lone Esc, Alt+[ and Alt+O begin longer escape sequences: a key that followed at once in the
 // same read would read as one key with them. Such a key goes out last of its read, and what
@@ -169,4 +138,4 @@ class KeyBytesQueue {
   bool held_ = false;
 };
 
-}  // namespace zemparoline::terminal::windows
+}  // namespace zemparoline::terminal

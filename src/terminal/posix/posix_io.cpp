@@ -1,4 +1,4 @@
-#include "terminal/posix_io.hpp"
+#include "terminal/posix/posix_io.hpp"
 
 #include <errno.h>
 #include <fcntl.h>

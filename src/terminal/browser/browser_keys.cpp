@@ -1,13 +1,13 @@
-#include "terminal/browser_keys.hpp"
+#include "terminal/browser/browser_keys.hpp"
 
 #include <array>
 
-#include "terminal/windows_input.hpp"
+#include "terminal/key_events.hpp"
 
 namespace zemparoline::terminal::browser {
 namespace {
 
-namespace vk = windows::virtual_key;
+namespace vk = virtual_key;
 
 bool holds(std::uint32_t modifiers, std::uint32_t wanted) {
   return (modifiers & wanted) != 0;
@@ -61,7 +61,7 @@ char16_t consoleCharacter(const BrowserKeyEvent& event) {
 }
 
 std::uint32_t controlKeys(std::uint32_t modifiers) {
-  namespace ck = windows::control_key;
+  namespace ck = control_key;
   std::uint32_t keys = 0;
   if (holds(modifiers, modifier::kShift)) keys |= ck::kShift;
   if (holds(modifiers, modifier::kCtrl)) keys |= ck::kLeftCtrl;
@@ -74,16 +74,15 @@ std::uint32_t controlKeys(std::uint32_t modifiers) {
 
 BrowserKey browserKey(const BrowserKeyEvent& event) {
   // Each keydown stands alone: the page has no Alt+keypad codes and no break control events.
-  const windows::KeyInput input = windows::ConsoleKeys().keyEvent(
-      windows::KeyEvent{true, 1, event.keyCode, consoleCharacter(event),
-                        controlKeys(event.modifiers)},
+  const KeyInput input = KeyEventTranslator().keyEvent(
+      KeyEvent{true, 1, event.keyCode, consoleCharacter(event), controlKeys(event.modifiers)},
       console::MonotonicTime{});
   switch (input.kind) {
-    case windows::KeyInputKind::Bytes:
+    case KeyInputKind::Bytes:
       return BrowserKey{BrowserKeyKind::Bytes, input.bytes};
-    case windows::KeyInputKind::PressOnly:
+    case KeyInputKind::PressOnly:
       return BrowserKey{BrowserKeyKind::PressOnly, {}};
-    case windows::KeyInputKind::Nothing:
+    case KeyInputKind::Nothing:
       break;
   }
   return {};

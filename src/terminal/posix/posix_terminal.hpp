@@ -8,8 +8,8 @@
 
 #include "console/platform.hpp"
 #include "console/screen.hpp"
-#include "terminal/posix_locale.hpp"
-#include "terminal/posix_signals.hpp"
+#include "terminal/posix/posix_locale.hpp"
+#include "terminal/posix/posix_signals.hpp"
 #include "terminal/run_end.hpp"
 #include "terminal/terminal_renderer.hpp"
 

@@ -1,8 +1,8 @@
-#include "terminal/windows_handlers.hpp"
+#include "terminal/windows/windows_handlers.hpp"
 
 #include <csignal>
 
-#include "terminal/windows_input.hpp"
+#include "terminal/windows/windows_input.hpp"
 
 namespace zemparoline::terminal::windows {
 

@@ -8,9 +8,9 @@
 
 #include "console/deadline.hpp"
 #include "console/screen.hpp"
-#include "terminal/browser_keys.hpp"
-#include "terminal/browser_page.hpp"
-#include "terminal/browser_rows.hpp"
+#include "terminal/browser/browser_keys.hpp"
+#include "terminal/browser/browser_page.hpp"
+#include "terminal/browser/browser_rows.hpp"
 #include "terminal/run_end.hpp"
 #include "terminal/system_platform.hpp"
 

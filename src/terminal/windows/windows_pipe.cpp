@@ -1,4 +1,4 @@
-#include "terminal/windows_pipe.hpp"
+#include "terminal/windows/windows_pipe.hpp"
 
 #include <algorithm>
 #include <array>
