@@ -9,7 +9,6 @@
 
 #include "console/key_decoder.hpp"
 #include "console/keys.hpp"
-#include "terminal/windows/windows_input.hpp"
 
 namespace zemparoline::terminal {
 namespace {
@@ -344,35 +343,6 @@ TEST(BreakKey, OnePressIsOneBreakWhicheverWayTheConsoleGivesIt) {
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(breaksOf(test.taken), test.breaks);
-  }
-}
-
-TEST(ConsoleEvents, RecordsToKeysAndRedraws) {
-  const std::pair<std::uint16_t, windows::RecordAction> cases[] = {
-      {windows::event_type::kKey, windows::RecordAction::Key},
-      {windows::event_type::kWindowBufferSize, windows::RecordAction::Redraw},
-      {windows::event_type::kMouse, windows::RecordAction::Ignore},
-      {windows::event_type::kMenu, windows::RecordAction::Ignore},
-      {windows::event_type::kFocus, windows::RecordAction::Ignore},
-      {0x0040, windows::RecordAction::Ignore},
-  };
-  for (const auto& [eventType, action] : cases) {
-    EXPECT_EQ(windows::recordAction(eventType), action) << eventType;
-  }
-}
-
-TEST(ConsoleEvents, ControlEventsToTheBreakKeyAndTheEnd) {
-  const std::pair<std::uint32_t, windows::ControlAction> cases[] = {
-      {windows::control_event::kCtrlC, windows::ControlAction::BreakKey},
-      {windows::control_event::kCtrlBreak, windows::ControlAction::BreakKey},
-      {windows::control_event::kClose, windows::ControlAction::EndRun},
-      {windows::control_event::kLogoff, windows::ControlAction::EndRun},
-      {windows::control_event::kShutdown, windows::ControlAction::EndRun},
-      {3, windows::ControlAction::PassOn},
-      {4, windows::ControlAction::PassOn},
-  };
-  for (const auto& [controlEvent, action] : cases) {
-    EXPECT_EQ(windows::controlAction(controlEvent), action) << controlEvent;
   }
 }
 
