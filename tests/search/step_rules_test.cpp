@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{2, 10, {12, 20, no, 8, no, 5}}, PairCase{10, 2, {12, 20, 8, no, 5, no}},
         PairCase{1, 7, {8, no, no, 6, no, no}},
         // Not an exact multiple.
-        PairCase{7, 3, {10, 21, 4, no, no, no}}, PairCase{9, 6, {15, 54, 3, no, no, no}}),
+        PairCase{7, 3, {10, 21, 4, no, no, no}}, PairCase{9, 6, {15, 54, 3, no, no, no}},
+        // 0 is an exact multiple of every divisor above 1, and divides nothing.
+        PairCase{0, 5, {5, no, no, 5, 0, no}}, PairCase{5, 0, {5, no, 5, no, no, 0}},
+        PairCase{0, 0, {0, no, no, no, no, no}}),
     [](const ::testing::TestParamInfo<PairCase>& pair) {
       return "Pair_" + std::to_string(pair.param.a) + "_" + std::to_string(pair.param.b);
     });
