@@ -1,8 +1,9 @@
-// Arbitrary bytes as a puzzle: the fast search must reach the exact reference's outcome on the
-// kernels of every instruction set that runs here, counting its steps and counting nothing.
-// Byte 0 chooses the form: bit 0 the 32-bit arithmetic for any puzzle (else the engine the
-// driver would choose), bit 1 numbers and target as they come, outside the driver's ranges
-// (else folded into them). Bytes 1 to 6 are the numbers, bytes 7 and 8 the target.
+// Arbitrary bytes as a puzzle: the fast search must reach the plain reference's outcome
+// (tests/support/search/plain_search.hpp) on the kernels of every instruction set that runs here,
+// counting its steps and counting nothing. Byte 0 chooses the form: bit 0 the 32-bit arithmetic for
+// any puzzle (else the engine the driver would choose), bit 1 numbers and target as they come,
+// outside the driver's ranges (else folded into them). Bytes 1 to 6 are the numbers, bytes 7 and 8
+// the target.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "search/exhaustive_search.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/step_rules.hpp"
+#include "support/search/plain_search.hpp"
+#include "support/search/puzzle_outcome.hpp"
 #include "support/search/search_outcome.hpp"
 
 namespace {
@@ -41,8 +44,7 @@ void report(const SearchPuzzle& puzzle, const char* what) {
 
 template <typename Arithmetic>
 void expectFastAsReference(const SearchPuzzle& puzzle) {
-  const SearchOutcome reference = testing::referenceOutcome<Arithmetic>(puzzle);
-  if (reference.foundField != (reference.found ? 1 : 0)) report(puzzle, "the found field");
+  const SearchOutcome reference = testing::plain::outcomeOf<typename Arithmetic::Value>(puzzle);
   for (const testing::RunningKernels& kernels : testing::runningKernels()) {
     if (testing::fastOutcome<Arithmetic, search::StepTally>(puzzle, *kernels.kernels) !=
         reference) {

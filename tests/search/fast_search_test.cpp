@@ -1,8 +1,9 @@
-// The fast search against the exact reference. The reference runs once per puzzle; the fast
-// search runs on the kernels of each instruction set that runs here, once counting its steps
-// and once counting nothing, as the program runs it. Counting, every field must agree: the
-// found flag, the step lines in order, the closest value, the best distance, the last result
-// and the number of evaluated steps; not counting, all but the number.
+// The fast search against the plain reference (tests/support/search/plain_search.hpp). The
+// reference runs once per puzzle; the fast search runs on the kernels of each instruction set
+// that runs here, once counting its steps and once counting nothing, as the program runs it.
+// Counting, every field must agree: the found flag, the step lines in order, the closest value, the
+// best distance, the last result and the number of evaluated steps; not counting, all but the
+// number.
 #include "search/fast_search.hpp"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,16 @@
 #include "search/exhaustive_search.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/step_rules.hpp"
+#include "support/search/plain_search.hpp"
+#include "support/search/puzzle_outcome.hpp"
 #include "support/search/search_outcome.hpp"
 
 namespace zemparoline::search {
 namespace {
 
+using testing::exhaustiveOutcome;
 using testing::fastOutcome;
 using testing::goesToNarrowEngine;
-using testing::referenceOutcome;
 using testing::RunningKernels;
 using testing::SearchOutcome;
 using testing::SearchPuzzle;
@@ -39,7 +42,7 @@ constexpr int kEveryNthPuzzle = 16;
 constexpr int kEveryNthPuzzle = 1;
 #endif
 // The sweeps are split so that ctest -j runs the parts side by side.
-constexpr int kMultisetShards = 12;
+constexpr int kMultisetShards = 24;
 constexpr int kRandomShards = 4;
 constexpr int kRandomPuzzlesPerShard = 150;
 
@@ -48,10 +51,15 @@ const std::vector<RunningKernels>& running() {
   return kRunning;
 }
 
+// The plain reference in the engine's width, its steps counted.
+template <typename Arithmetic>
+SearchOutcome referenceOutcome(const SearchPuzzle& puzzle) {
+  return testing::plain::outcomeOf<typename Arithmetic::Value>(puzzle);
+}
+
 template <typename Arithmetic>
 void expectFastAsReferenceIn(const SearchPuzzle& puzzle) {
   const SearchOutcome reference = referenceOutcome<Arithmetic>(puzzle);
-  ASSERT_EQ(reference.foundField, reference.found ? 1 : 0) << puzzle;
   for (const RunningKernels& kernels : running()) {
     ASSERT_EQ((fastOutcome<Arithmetic, StepTally>(puzzle, *kernels.kernels)), reference)
         << nameOf(kernels.set) << ", counting the steps: " << puzzle;
@@ -143,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(FastSearch, SeededRandomPuzzles, ::testing::Range(0, kR
                          shardName);
 
 // The heaviest searches, the wrapping one, the examples whose chains fill all five rows and
-// the first of equal distances.
+// the first of equal distances; also in the exhaustive search without the lanes, which the
+// benchmark times beside the fast one.
 TEST(FastSearch, PuzzlesWithKnownOutcomes) {
   const SearchPuzzle puzzles[] = {
       {{2, 2, 4, 4, 8, 8}, 103},   {{10, 10, 10, 10, 10, 10}, 104},  {{1, 3, 10, 10, 10, 10}, 232},
@@ -155,6 +164,13 @@ TEST(FastSearch, PuzzlesWithKnownOutcomes) {
     expectFastAsReference(puzzle);
     expectFastAsReferenceIn<WideArithmetic>(puzzle);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(exhaustiveOutcome<WideArithmetic>(puzzle), referenceOutcome<WideArithmetic>(puzzle))
+        << puzzle;
+    if (goesToNarrowEngine(puzzle.numbers)) {
+      EXPECT_EQ(exhaustiveOutcome<NarrowArithmetic>(puzzle),
+                referenceOutcome<NarrowArithmetic>(puzzle))
+          << puzzle;
+    }
   }
 }
 

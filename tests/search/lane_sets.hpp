@@ -9,13 +9,14 @@
 #include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/step_rules.hpp"
+#include "support/search/plain_search.hpp"
 
 namespace zemparoline::search {
 
 using Set = std::vector<int>;
 
 // Calls visit(next) for each set that the set's pairs and admitted steps lead to, in search
-// order, in the arithmetic's width (32 bits by default).
+// order, in the arithmetic's width (32 bits by default), by the plain reference's step rules.
 template <typename Arithmetic = WideArithmetic, typename Visit>
 void forEachNextSet(const Set& set, Visit visit) {
   for (std::size_t i = 0; i < set.size(); ++i) {
@@ -28,11 +29,12 @@ void forEachNextSet(const Set& set, Visit visit) {
       using Value = typename Arithmetic::Value;
       const auto a = static_cast<Value>(set[i]);
       const auto b = static_cast<Value>(set[j]);
-      (void)forEachAdmittedStep<Arithmetic>(a, b, [&](StepKind, Value result) {
+      for (const testing::plain::Step step : testing::plain::kTrialOrder) {
+        Value result = 0;
+        if (!testing::plain::admits(step, a, b, result)) continue;
         next.back() = result;
         visit(next);
-        return false;
-      });
+      }
     }
   }
 }

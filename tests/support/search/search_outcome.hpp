@@ -1,12 +1,10 @@
 #pragma once
 
-// What a search leaves behind, recorded for comparing the fast search with the exact
-// reference: the found flag, the step lines in the order printed, the record's closest value,
-// best distance and last result, and the count of evaluated steps when it was counted.
+// The program's searches without a screen, recording what they leave behind
+// (puzzle_outcome.hpp) to be held to the plain reference (plain_search.hpp).
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <ostream>
 #include <type_traits>
 #include <vector>
 
@@ -18,75 +16,18 @@
 #include "search/search_record.hpp"
 #include "search/step_rules.hpp"
 #include "support/search/headless_search.hpp"
+#include "support/search/puzzle_outcome.hpp"
 
 namespace zemparoline::testing {
 
-struct SearchPuzzle {
-  std::array<int, 6> numbers{};
-  int target = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const SearchPuzzle& puzzle) {
-  for (const int number : puzzle.numbers) out << number << ' ';
-  return out << "to " << puzzle.target;
-}
-
-[[nodiscard]] inline long productOf(const std::array<int, 6>& numbers) {
-  long product = 1;
-  for (const int number : numbers) product *= number;
-  return product;
-}
-
-// The engine the driver hands the puzzle to.
-[[nodiscard]] inline bool goesToNarrowEngine(const std::array<int, 6>& numbers) {
-  return productOf(numbers) < 32768;
-}
-
-struct PrintedStep {
-  int row = 0;
-  int first = 0;
-  search::StepKind kind = search::StepKind::Sum;
-  int second = 0;
-  int result = 0;
-  friend bool operator==(const PrintedStep&, const PrintedStep&) = default;
-};
-
+// Records the step lines as the screen shows them.
 struct RecordingPrinter {
   std::vector<PrintedStep>* printed;
   void printStepLine(std::int16_t row, std::int32_t first, search::StepKind kind,
                      std::int32_t second, std::int32_t result) {
-    printed->push_back(PrintedStep{row, first, kind, second, result});
+    printed->push_back(PrintedStep{row, first, search::operatorText(kind).front(), second, result});
   }
 };
-
-struct SearchOutcome {
-  bool found = false;
-  // The record's found field, which must agree with found.
-  int foundField = 0;
-  std::vector<PrintedStep> printed;
-  int closest = 0;
-  int bestDistance = 0;
-  int current = 0;
-  // 0 when nothing counted them.
-  std::uint64_t steps = 0;
-  friend bool operator==(const SearchOutcome&, const SearchOutcome&) = default;
-};
-
-// The same outcome as a search that counts nothing leaves it.
-[[nodiscard]] inline SearchOutcome uncounted(SearchOutcome outcome) {
-  outcome.steps = 0;
-  return outcome;
-}
-
-inline void PrintTo(const SearchOutcome& outcome, std::ostream* out) {
-  *out << (outcome.found ? "found" : "not found") << " (field " << outcome.foundField
-       << "), closest " << outcome.closest << " at distance " << outcome.bestDistance
-       << ", last result " << outcome.current << ", " << outcome.steps << " steps, printed";
-  for (const PrintedStep& step : outcome.printed) {
-    *out << " [row " << step.row << ": " << step.first << ' ' << search::operatorText(step.kind)
-         << ' ' << step.second << " = " << step.result << ']';
-  }
-}
 
 template <typename Counter>
 [[nodiscard]] std::uint64_t stepsOf(const Counter& counter) {
@@ -117,9 +58,9 @@ template <typename Arithmetic, typename MakeSearchAndRun>
   return outcome;
 }
 
-// The exact reference search, with its steps counted.
+// The exhaustive search without the lanes, as the benchmark times it, with its steps counted.
 template <typename Arithmetic>
-[[nodiscard]] SearchOutcome referenceOutcome(const SearchPuzzle& puzzle) {
+[[nodiscard]] SearchOutcome exhaustiveOutcome(const SearchPuzzle& puzzle) {
   return outcomeOf<Arithmetic>(
       puzzle, [](auto& state, auto& sets, RecordingPrinter printer, bool& found) {
         search::ExhaustiveSearch<Arithmetic, std::remove_reference_t<decltype(state)>,
