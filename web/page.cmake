@@ -3,6 +3,20 @@
 # DejaVu Sans Mono, the web app manifest and its icon, and the service worker that keeps them.
 # The build of the module without SIMD (below) is this build again, without the page.
 option(ZEMPAROLINE_WEB_PAGE "Build the browser page around the program" ON)
+
+# In both builds, with SIMD and without, run under node's WASI. For the tests: what the
+# WebAssembly build computes where its C and C++ libraries are not the host's (the reading of
+# numbers, the engine choice) and its fast search against the exact one. For the benchmark:
+# the two searches timed.
+add_executable(zemparoline_wasm_probe ${PROJECT_SOURCE_DIR}/web/tests/wasm_probe.cpp)
+add_executable(zemparoline_search_bench ${PROJECT_SOURCE_DIR}/web/bench/search_bench.cpp)
+foreach(program zemparoline_wasm_probe zemparoline_search_bench)
+  target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${program} PRIVATE zemparoline_driver zemparoline_search
+    zemparoline_warnings)
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+endforeach()
+
 if(NOT ZEMPAROLINE_WEB_PAGE)
   return()
 endif()
@@ -47,7 +61,8 @@ if(ZEMPAROLINE_WASM_SIMD)
     CMAKE_ARGS -G Ninja -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DZEMPAROLINE_WERROR=${ZEMPAROLINE_WERROR}
       -DZEMPAROLINE_TESTS=OFF -DZEMPAROLINE_WASM_SIMD=OFF -DZEMPAROLINE_WEB_PAGE=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${plain} --target zemparoline
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${plain} --target zemparoline zemparoline_wasm_probe
+      zemparoline_search_bench
     BUILD_BYPRODUCTS ${plain}/src/driver/zemparoline.wasm
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON)
@@ -89,9 +104,3 @@ add_custom_command(OUTPUT ${page}/sw.js
   VERBATIM)
 
 add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs} ${page}/sw.js)
-
-# For the tests: what the WebAssembly build computes where its C and C++ libraries are not the
-# host's, the reading of numbers and the engine choice, run under node's WASI.
-add_executable(zemparoline_wasm_probe ${web_source}/tests/wasm_probe.cpp)
-target_link_libraries(zemparoline_wasm_probe PRIVATE zemparoline_driver zemparoline_warnings)
-set_target_properties(zemparoline_wasm_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -2,6 +2,11 @@
 // per line of standard input:
 //   number TEXT       the bits of the value that the number reading gives TEXT, or "none"
 //   sum A B C D E F   the bits of the magnitude sum of six numbers, which chooses the engine
+//   search narrow|wide A B C D E F T
+//                     the puzzle searched in the engine's exact search and in its fast search
+//                     on the kernels the program picks, counting steps and not: "found closest
+//                     steps" of each, on one line
+#include <array>
 #include <bit>
 #include <cinttypes>
 #include <cstdint>
@@ -12,6 +17,10 @@
 
 #include "console/number_reading.hpp"
 #include "driver/run_driver.hpp"
+#include "search/lane_batch.hpp"
+#include "search/lane_kernels.hpp"
+#include "search/search_record.hpp"
+#include "support/search/headless_search.hpp"
 
 namespace {
 
@@ -39,6 +48,54 @@ void answerSum(const std::string& numbers) {
   printBits(zemparoline::magnitudeSum(puzzle));
 }
 
+template <typename Outcome>
+void printOutcome(const Outcome& outcome, std::uint64_t steps) {
+  std::printf("%d %d %" PRIu64, outcome.found ? 1 : 0, static_cast<int>(outcome.closest), steps);
+}
+
+template <typename Arithmetic, typename State>
+void answerSearch(std::istringstream& in) {
+  using Value = typename Arithmetic::Value;
+  std::array<Value, 6> numbers{};
+  int entry = 0;
+  for (Value& number : numbers) {
+    in >> entry;
+    number = static_cast<Value>(entry);
+  }
+  in >> entry;
+  const auto target = static_cast<Value>(entry);
+  namespace search = zemparoline::search;
+  using zemparoline::testing::searchHeadless;
+  using zemparoline::testing::searchHeadlessFast;
+  State state;
+  search::LevelSets<Value> sets;
+  search::LaneBatch<Value> batch;
+  const search::LaneKernels& kernels = search::chosenKernels();
+  const auto exact =
+      searchHeadless<Arithmetic, State, search::StepTally>(numbers, target, state, sets);
+  printOutcome(exact, exact.counter.steps);
+  const auto counted = searchHeadlessFast<Arithmetic, State, search::StepTally>(
+      numbers, target, state, sets, batch, kernels);
+  std::putchar(' ');
+  printOutcome(counted, counted.counter.steps);
+  const auto fast =
+      searchHeadlessFast<Arithmetic, State>(numbers, target, state, sets, batch, kernels);
+  std::putchar(' ');
+  printOutcome(fast, 0);
+  std::putchar('\n');
+}
+
+void answerSearch(const std::string& question) {
+  std::istringstream in(question);
+  std::string engine;
+  in >> engine;
+  if (engine == "narrow") {
+    answerSearch<zemparoline::search::NarrowArithmetic, zemparoline::search::NarrowRecord>(in);
+  } else {
+    answerSearch<zemparoline::search::WideArithmetic, zemparoline::search::WideRecord>(in);
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -53,6 +110,7 @@ int main() {
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     if (word == "number") answerNumber(rest);
     if (word == "sum") answerSum(rest);
+    if (word == "search") answerSearch(rest);
     line.clear();
   }
 }

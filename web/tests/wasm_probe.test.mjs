@@ -1,5 +1,6 @@
 // The WebAssembly build against the host's results where their libraries differ: decimal
 // numbers are read by the wasm32 libc's strtod, and the engine choice rests on its logarithms.
+// And the fast search of each module, with SIMD and without, against its exact search.
 // The probe runs under node's WASI.
 import assert from 'node:assert/strict';
 import { mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -12,8 +13,12 @@ import { WASI } from 'node:wasi';
 const kBuild = process.env.ZEMPAROLINE_WEB_BUILD ??
   join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web');
 
+// The probe of the module with SIMD, and of the one without.
+const kProbes = [['with SIMD', 'zemparoline_wasm_probe.wasm'],
+  ['without SIMD', join('without-simd', 'zemparoline_wasm_probe.wasm')]];
+
 // The answers of the probe, one per question.
-function ask(questions) {
+function ask(questions, probe = kProbes[0][1]) {
   const folder = mkdtempSync(join(tmpdir(), 'zemparoline-probe-'));
   try {
     writeFileSync(join(folder, 'in'), questions.map((question) => `${question}\n`).join(''));
@@ -22,7 +27,7 @@ function ask(questions) {
       stdin: openSync(join(folder, 'in'), 'r'),
       stdout: openSync(join(folder, 'out'), 'w'),
     });
-    const module = new WebAssembly.Module(readFileSync(join(kBuild, 'zemparoline_wasm_probe.wasm')));
+    const module = new WebAssembly.Module(readFileSync(join(kBuild, probe)));
     wasi.start(new WebAssembly.Instance(module, wasi.getImportObject()));
     return readFileSync(join(folder, 'out'), 'utf8').trimEnd().split('\n');
   } finally {
@@ -97,3 +102,23 @@ test('the magnitude sum that chooses the engine is the host\'s for every puzzle'
     assert.equal(answers[index], bitsOf(sum), `the numbers ${numbers.join(' ')}`);
   });
 });
+
+// Each module's fast search runs the kernels of its own build (16-byte vectors with SIMD,
+// 4-byte lanes in scalar code without): both must search exactly as the exact search does.
+for (const [name, probe] of kProbes) {
+  test(`the fast search ${name} finds what the exact search finds, in as many steps`, () => {
+    const puzzles = [['narrow', 2, 2, 4, 4, 8, 8, 103], ['wide', 10, 10, 10, 10, 10, 10, 104],
+      ['narrow', 1, 3, 10, 10, 10, 10, 232], ['narrow', 3, 7, 2, 9, 1, 4, 347],
+      ['wide', 10, 9, 10, 8, 10, 7, 997]];
+    const random = randomSource(20261231);
+    for (let round = 0; round < 40; ++round) {
+      const numbers = Array.from({ length: 6 }, () => 1 + random(10));
+      puzzles.push([round % 2 ? 'wide' : 'narrow', ...numbers, 101 + random(900)]);
+    }
+    const answers = ask(puzzles.map((puzzle) => `search ${puzzle.join(' ')}`), probe);
+    puzzles.forEach((puzzle, index) => {
+      const [found, closest, steps, ...fast] = answers[index].split(' ');
+      assert.deepEqual(fast, [found, closest, steps, found, closest, '0'], puzzle.join(' '));
+    });
+  });
+}
