@@ -282,18 +282,18 @@ int LineEditor::screenRowOf(std::size_t lineRow) {
 
 void LineEditor::addRow() {
   const int last = rows_[rowCount_ - 1];
-  if (last >= 1 && last < kWindowRows) {
+  if (last >= 1 && last < kTextWindowRows) {
     rows_[rowCount_++] = last + 1;
     return;
   }
-  // Going on from row 24, or from row 25, scrolls the window; row 25 stays where it is.
-  screen_.setCursor(std::max(last, kWindowRows), kScreenColumns);
+  // Going on from row 24, or from row 25, scrolls the text window; row 25 stays where it is.
+  screen_.setCursor(std::max(last, kTextWindowRows), kScreenColumns);
   screen_.lineEnd();
   for (std::size_t index = 0; index < rowCount_; ++index) {
     int& row = rows_[index];
-    if (row >= 1 && row <= kWindowRows) --row;
+    if (row >= 1 && row <= kTextWindowRows) --row;
   }
-  rows_[rowCount_++] = kWindowRows;
+  rows_[rowCount_++] = kTextWindowRows;
 }
 
 }  // namespace zemparoline::console

@@ -25,12 +25,12 @@ void Screen::put(std::uint8_t code) {
 void Screen::lineEnd() {
   pendingWrap_ = false;
   column_ = 1;
-  if (row_ < kWindowRows) {
+  if (row_ < kTextWindowRows) {
     ++row_;
   } else {
-    // Row 25 is outside the window: its line end continues on row 24.
-    scrollWindow();
-    row_ = kWindowRows;
+    // Row 25 is outside the text window: its line end continues on row 24.
+    scrollTextWindow();
+    row_ = kTextWindowRows;
   }
 }
 
@@ -51,7 +51,7 @@ void Screen::clear() {
 
 int Screen::nextCharacterRow() const {
   if (!pendingWrap_) return row_;
-  return std::min(row_ + 1, kWindowRows);
+  return std::min(row_ + 1, kTextWindowRows);
 }
 
 int Screen::roomOnRow() const {
@@ -66,10 +66,10 @@ Cell& Screen::cellAt(int row, int column) {
   return rows_[index(row)][index(column)];
 }
 
-void Screen::scrollWindow() {
-  const auto windowEnd = rows_.begin() + kWindowRows;
-  std::move(rows_.begin() + 1, windowEnd, rows_.begin());
-  rows_[index(kWindowRows)].fill(Cell{' ', colour_});
+void Screen::scrollTextWindow() {
+  const auto textWindowEnd = rows_.begin() + kTextWindowRows;
+  std::move(rows_.begin() + 1, textWindowEnd, rows_.begin());
+  rows_[index(kTextWindowRows)].fill(Cell{' ', colour_});
 }
 
 }  // namespace zemparoline::console

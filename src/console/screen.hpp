@@ -8,7 +8,7 @@ namespace zemparoline::console {
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 // Rows 1 to 24 scroll; row 25 stays put.
-inline constexpr int kWindowRows = 24;
+inline constexpr int kTextWindowRows = 24;
 
 // A colour attribute. Foreground and background, 0 to 15 each.
 struct Colour {
@@ -35,7 +35,7 @@ class Screen {
   // Places one character at the cursor and moves on; after column 80 the cursor waits in
   // the pending-wrap state, and the next character first goes to the next row.
   void put(std::uint8_t code);
-  // Column 1 of the next row; on row 24 or 25 the window scrolls and the cursor is on row 24.
+  // Column 1 of the next row; on row 24 or 25 the text window scrolls and the cursor is on row 24.
   void lineEnd();
   // Returns false and leaves the cursor alone for a position off the screen.
   bool setCursor(int row, int column);
@@ -57,7 +57,7 @@ class Screen {
  private:
   using Row = std::array<Cell, kScreenColumns>;
 
-  void scrollWindow();
+  void scrollTextWindow();
   Cell& cellAt(int row, int column);
 
   std::array<Row, kScreenRows> rows_{};

@@ -73,7 +73,7 @@ TEST_F(ConsoleTest, TextLongerThanARowFromColumnOneContinuesBelow) {
   EXPECT_EQ(cursor(), (Position{3, 6}));
 }
 
-TEST_F(ConsoleTest, CursorRowFollowsThePendingWrapButStaysInTheWindow) {
+TEST_F(ConsoleTest, CursorRowFollowsThePendingWrapButStaysInTheTextWindow) {
   const std::pair<int, int> rows[] = {{1, 2}, {23, 24}, {24, 24}, {25, 24}};
   for (const auto& [startRow, expected] : rows) {
     console.setCursor(static_cast<std::int16_t>(startRow), 80);
@@ -107,7 +107,7 @@ TEST_F(ConsoleTest, TemplatesIgnoreTheFitRule) {
   EXPECT_EQ(cursor(), (Position{8, 1}));
 }
 
-TEST_F(ConsoleTest, LineEndOnTheBottomRowScrollsTheWindowOnly) {
+TEST_F(ConsoleTest, LineEndOnTheBottomRowScrollsTheTextWindowOnly) {
   console.setCursor(25, 21);
   console.writeText("\xC8\xCD\xBC", LineEnd::No);
   console.setCursor(1, 1);

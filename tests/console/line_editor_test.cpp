@@ -213,7 +213,7 @@ TEST_F(LineEditorTest, EnterMovesBelowTheEditPositionsRow) {
   EXPECT_EQ(screen.column(), 1);
 }
 
-TEST_F(LineEditorTest, LongLineOnTheLastRowsScrollsTheWindow) {
+TEST_F(LineEditorTest, LongLineOnTheLastRowsScrollsTheTextWindow) {
   screen.setCursor(1, 1);
   screen.put('T');
   screen.setCursor(25, 1);

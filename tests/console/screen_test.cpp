@@ -73,7 +73,7 @@ TEST(ScreenTest, SetCursorEndsThePendingWrapAndRefusesPositionsOffTheScreen) {
   EXPECT_EQ(screen.row(), 5);
 }
 
-TEST(ScreenTest, LineEndOnRow24ScrollsTheWindowAndKeepsRow25) {
+TEST(ScreenTest, LineEndOnRow24ScrollsTheTextWindowAndKeepsRow25) {
   Screen screen = labelledScreen();
   screen.setForeground(3);
   screen.setCursor(24, 10);
