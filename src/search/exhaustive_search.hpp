@@ -229,7 +229,7 @@ class ExhaustiveSearch {
     }
     if constexpr (kHasPolicy && Level < 3) {
       // What the policy put aside before this step comes first, and may end the search or
-      // narrow the window.
+      // narrow the band.
       if (policy().beforeCloserStep()) return true;
       state_.current = result;
       if (distance >= bestDistance_) return false;

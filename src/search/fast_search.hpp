@@ -3,7 +3,7 @@
 // The fast search: ExhaustiveSearch with a policy for the sets that reach level 3. Instead of
 // descending into each at once, it gathers them, in search order, with the path that led to
 // each, and hands a batch at a time to the vector kernels, which search every set of it down
-// to level 5 at once and flag each set that may have a result strictly inside the window
+// to level 5 at once and flag each set that may have a result strictly inside the band
 // |result - target| < bestDistance. The exact search then takes the flagged sets alone, in
 // order, and prints a chain found there with the steps above it from the kept path.
 //
@@ -17,20 +17,20 @@
 //    FastSearch.PuzzlesOutsideTheDriverRangesSearchExactly (tests/search/fast_search_test.cpp)
 // 2. For those puzzles no result of levels 1 to 4 wraps, every number of a level-3 set and
 //    every result of levels 3 and 4 is positive, and a wrapped level-5 value lies below -900,
-//    outside every window (the first step's distance is below 1000). So the lanes' rules for
+//    outside every band (the first step's distance is below 1000). So the lanes' rules for
 //    positive numbers apply, and a wrap changes no flag.
-//    NarrowWrap.WrappedValuesAriseOnlyAtLevelFiveAndLieBelowEveryWindow,
+//    NarrowWrap.WrappedValuesAriseOnlyAtLevelFiveAndLieBelowEveryBand,
 //    NarrowLanesOn.FlagAsThirtyTwoBitLanesWhereProductsWrap (tests/search/narrow_wrap_test.cpp)
-// 3. The kernels flag every set with a result inside the window at level 3, 4 or 5, counting
+// 3. The kernels flag every set with a result inside the band at level 3, 4 or 5, counting
 //    steps or not, and when counting give each set's exact number of steps.
-//    LaneFlagsOn.NarrowAndWideSetsInEveryKindOfWindow (tests/search/lane_flags_test.cpp)
-// 4. A result outside the window changes nothing (no hit, no closer value: the closest value
-//    changes only on a strictly smaller distance), and the window only narrows. A batch is
-//    flagged with the window at its settling, which is at least as wide as the window each of
+//    LaneFlagsOn.NarrowAndWideSetsInEveryKindOfBand (tests/search/lane_flags_test.cpp)
+// 4. A result outside the band changes nothing (no hit, no closer value: the closest value
+//    changes only on a strictly smaller distance), and the band only narrows. A batch is
+//    flagged with the band at its settling, which is at least as wide as the band each of
 //    its sets would meet in order; so an unflagged set changes nothing, and the flagged ones,
-//    searched in order, see the window they would have seen.
+//    searched in order, see the band they would have seen.
 // 5. A step at level 1 or 2 taken before the sets gathered ahead of it are settled changes
-//    nothing when it lies outside the window (premise 4); when it lies inside, those sets are
+//    nothing when it lies outside the band (premise 4); when it lies inside, those sets are
 //    settled first (beforeCloserStep), so every step that changes the record does so in order.
 //    A chain found in a set ends the search there: the steps counted after the set was
 //    gathered are taken back.
@@ -44,7 +44,7 @@
 // The step rules are written four times, each for its use: tryStep (the rules as they stand),
 // forEachAdmittedStep (arranged for the search loop; PairSteps.* in
 // tests/search/step_rules_test.cpp holds it to tryStep), and in the lanes SetSearch::stepsOf
-// (positive numbers) and SetSearch::LastLevelAtTarget (level 5 when the window is the target
+// (positive numbers) and SetSearch::LastLevelAtTarget (level 5 when the band is the target
 // alone), both held to forEachAdmittedStep by premise 3's test.
 
 #include <bit>
@@ -144,7 +144,7 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
   [[nodiscard]] std::uint64_t flagSets(int count) {
     const auto target = this->target_;
     const auto bestDistance = this->bestDistance_;
-    // Inclusive bounds of the window; they fit the engine's integers, as the distance is at
+    // Inclusive bounds of the band; they fit the engine's integers, as the distance is at
     // most the start value 10000.
     const LaneInput<Value> input{batch_.numbers.data(),
                                  Batch::kCapacity,

@@ -24,7 +24,7 @@ inline constexpr InstructionSet kInstructionSets[] = {InstructionSet::Baseline,
   return "?";
 }
 
-// A batch of level-3 sets (four numbers each) for a kernel, and the window of values that
+// A batch of level-3 sets (four numbers each) for a kernel, and the band of values that
 // would change the search: low to high, both included, around the target. Position k (0 to 3)
 // of set i is numbers[k * stride + i]; the rows hold whole vectors beyond count (stride is a
 // multiple of every lane count), with any values.
@@ -41,7 +41,7 @@ struct LaneInput {
 };
 
 // Bit i set when some step of the search of set i, at level 3, 4 or 5, may have a result
-// inside the window; only such a set can change the search's outcome. Every set that has one
+// inside the band; only such a set can change the search's outcome. Every set that has one
 // is flagged; a flagged set may also have none.
 template <typename Value>
 using SetFlagger = std::uint64_t (*)(const LaneInput<Value>& input);

@@ -1,6 +1,6 @@
 // The kernels against a plain walk of levels 3 to 5 in the engine's arithmetic: every set with
-// a result inside the window is flagged, a set without one seldom, and the steps below each set
-// are counted exactly. Windows of every kind: the target alone, a few values, a wide range;
+// a result inside the band is flagged, a set without one seldom, and the steps below each set
+// are counted exactly. Bands of every kind: the target alone, a few values, a wide range;
 // each with the steps counted and, as the program runs the kernels, without.
 #include <gtest/gtest.h>
 
@@ -29,9 +29,9 @@ void gatherResultsBelow(const Set& set, std::vector<int>& results) {
   });
 }
 
-bool anyInWindow(const std::vector<int>& results, const Window& window) {
+bool anyInBand(const std::vector<int>& results, const Band& band) {
   for (const int result : results) {
-    if (std::abs(result - window.target) < window.bestDistance) return true;
+    if (std::abs(result - band.target) < band.bestDistance) return true;
   }
   return false;
 }
@@ -57,7 +57,7 @@ std::vector<Set> levelThreeSetsOf(bool narrow, unsigned seed) {
 }
 
 struct Tally {
-  int inWindow = 0;
+  int inBand = 0;
   int flaggedWithout = 0;
   int without = 0;
 };
@@ -82,19 +82,19 @@ void expectFlagsAndCounts(const LaneKernels& kernels, const std::vector<Set>& se
     }
     for (const int target : targets) {
       for (const int bestDistance : {1, 2, 7, 150}) {
-        const Window window{target, bestDistance};
-        const LaneRun counting = runLanes<Value>(kernels, sets, start, window, Counting::Steps);
-        const LaneRun shipped = runLanes<Value>(kernels, sets, start, window, Counting::Nothing);
+        const Band band{target, bestDistance};
+        const LaneRun counting = runLanes<Value>(kernels, sets, start, band, Counting::Steps);
+        const LaneRun shipped = runLanes<Value>(kernels, sets, start, band, Counting::Nothing);
         for (std::size_t set = 0; set < count; ++set) {
-          const bool inWindow = anyInWindow(results[set], window);
+          const bool inBand = anyInBand(results[set], band);
           for (const LaneRun* run : {&counting, &shipped}) {
             const bool flagged = (run->flags >> set & 1U) != 0;
-            ASSERT_TRUE(flagged || !inWindow)
+            ASSERT_TRUE(flagged || !inBand)
                 << "set " << start + set << " not flagged for " << target << " within "
                 << bestDistance << (run == &shipped ? ", counting nothing" : ", counting");
-            tally.inWindow += inWindow ? 1 : 0;
-            tally.without += inWindow ? 0 : 1;
-            tally.flaggedWithout += flagged && !inWindow ? 1 : 0;
+            tally.inBand += inBand ? 1 : 0;
+            tally.without += inBand ? 0 : 1;
+            tally.flaggedWithout += flagged && !inBand ? 1 : 0;
           }
           ASSERT_EQ(counting.steps[set], results[set].size()) << "steps below set " << start + set;
         }
@@ -105,14 +105,14 @@ void expectFlagsAndCounts(const LaneKernels& kernels, const std::vector<Set>& se
 
 using LaneFlagsOn = OnEachInstructionSet;
 
-TEST_P(LaneFlagsOn, NarrowAndWideSetsInEveryKindOfWindow) {
+TEST_P(LaneFlagsOn, NarrowAndWideSetsInEveryKindOfBand) {
   std::mt19937 random(77);
   Tally tally;
   expectFlagsAndCounts<NarrowArithmetic>(kernels(), levelThreeSetsOf(true, 5), random, tally);
   if (HasFatalFailure()) return;
   expectFlagsAndCounts<WideArithmetic>(kernels(), levelThreeSetsOf(false, 6), random, tally);
   if (HasFatalFailure()) return;
-  EXPECT_GT(tally.inWindow, 1000);
+  EXPECT_GT(tally.inBand, 1000);
   // A false flag costs an exact search of the set: they must stay rare.
   EXPECT_LT(tally.flaggedWithout * 100, tally.without);
 }

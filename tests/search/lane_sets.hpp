@@ -57,7 +57,7 @@ inline int largestLevelFiveResult(const Set& set) {
   return largest;
 }
 
-struct Window {
+struct Band {
   int target;
   int bestDistance;
 };
@@ -74,7 +74,7 @@ enum class Counting : std::uint8_t { Steps, Nothing };
 // steps are empty.
 template <typename Value>
 LaneRun runLanes(const LaneKernels& kernels, const std::vector<Set>& sets, std::size_t start,
-                 const Window& window, Counting counting = Counting::Steps) {
+                 const Band& band, Counting counting = Counting::Steps) {
   LaneBatch<Value> batch;
   const std::size_t count = std::min<std::size_t>(sets.size() - start, batch.kCapacity);
   for (std::size_t index = 0; index < count; ++index) {
@@ -86,9 +86,9 @@ LaneRun runLanes(const LaneKernels& kernels, const std::vector<Set>& sets, std::
   const LaneInput<Value> input{batch.numbers.data(),
                                batch.kCapacity,
                                static_cast<int>(count),
-                               static_cast<Value>(window.target),
-                               static_cast<Value>(window.target - window.bestDistance + 1),
-                               static_cast<Value>(window.target + window.bestDistance - 1),
+                               static_cast<Value>(band.target),
+                               static_cast<Value>(band.target - band.bestDistance + 1),
+                               static_cast<Value>(band.target + band.bestDistance - 1),
                                counting == Counting::Steps ? batch.steps.data() : nullptr};
   LaneRun run;
   run.flags = kernels.flagger<Value>()(input);

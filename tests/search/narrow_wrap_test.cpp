@@ -1,6 +1,6 @@
 // The narrow engine's 16-bit arithmetic wraps, and the vector lanes wrap with it. For every
 // puzzle that goes to that engine a wrapped value arises only at level 5, as a negative number
-// below every window, so the wrap changes no flag of the lanes.
+// below every band, so the wrap changes no flag of the lanes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,10 +59,10 @@ std::vector<Numbers> narrowEnginePuzzles() {
   return puzzles;
 }
 
-// Level k combines at most k + 1 of the given numbers. The window of a level-5 step is at
+// Level k combines at most k + 1 of the given numbers. The band of a level-5 step is at
 // least as narrow as after the first step, whose distance is below 1000 (two numbers make at
 // most 100, the target is at least 101): its lowest value is above -900.
-TEST(NarrowWrap, WrappedValuesAriseOnlyAtLevelFiveAndLieBelowEveryWindow) {
+TEST(NarrowWrap, WrappedValuesAriseOnlyAtLevelFiveAndLieBelowEveryBand) {
   int wrapping = 0;
   for (const Numbers& numbers : narrowEnginePuzzles()) {
     const std::array<long, 64> largest = largestValues(numbers);
@@ -89,7 +89,7 @@ TEST_P(NarrowLanesOn, FlagAsThirtyTwoBitLanesWhereProductsWrap) {
   std::sort(puzzles.begin(), puzzles.end(), [](const Numbers& a, const Numbers& b) {
     return largestValues(a)[kAllSix] > largestValues(b)[kAllSix];
   });
-  const Window windows[] = {{101, 998}, {232, 1}, {232, 2}, {500, 37}, {1000, 5}, {777, 100}};
+  const Band bands[] = {{101, 998}, {232, 1}, {232, 2}, {500, 37}, {1000, 5}, {777, 100}};
   int flagged = 0;
   for (std::size_t puzzle = 0; puzzle < 3; ++puzzle) {
     const Set numbers(puzzles[puzzle].begin(), puzzles[puzzle].end());
@@ -97,9 +97,9 @@ TEST_P(NarrowLanesOn, FlagAsThirtyTwoBitLanesWhereProductsWrap) {
     std::vector<Set> sets;
     gatherLevelThreeSets(numbers, sets);
     for (std::size_t start = 0; start < sets.size(); start += LaneBatch<int>::kCapacity) {
-      for (const Window& window : windows) {
-        const LaneRun narrow = runLanes<std::int16_t>(kernels(), sets, start, window);
-        const LaneRun wide = runLanes<std::int32_t>(kernels(), sets, start, window);
+      for (const Band& band : bands) {
+        const LaneRun narrow = runLanes<std::int16_t>(kernels(), sets, start, band);
+        const LaneRun wide = runLanes<std::int32_t>(kernels(), sets, start, band);
         ASSERT_EQ(narrow.flags, wide.flags) << "sets from " << start << " of puzzle " << puzzle;
         ASSERT_EQ(narrow.steps, wide.steps) << "sets from " << start << " of puzzle " << puzzle;
         flagged += __builtin_popcountll(narrow.flags);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The search of many level-3 sets at once, one set per vector lane, down to level 5, reduced
-// to one question per set: may a step at level 3, 4 or 5 have a result inside the window?
+// to one question per set: may a step at level 3, 4 or 5 have a result inside the band?
 // Every admitted candidate step is computed; a lane whose step is not admitted computes it all
 // the same and masks it. Included only by the per-instruction-set files, each of which
 // compiles its own copy, after naming its instruction set in ZEMPAROLINE_LANE_SET: hence the
@@ -26,9 +26,9 @@
 namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET {
 namespace {
 
-// The window is the target alone once a result has come within 1 of it, which is most of
+// The band is the target alone once a result has come within 1 of it, which is most of
 // every long search; else a range.
-enum class WindowKind : std::uint8_t { TargetOnly, Range };
+enum class BandKind : std::uint8_t { TargetOnly, Range };
 
 // The pairs of a level-3 set, as positions (0 to 3) of the pair and of the two left out. The
 // flag of a set does not depend on the order in which its steps are taken.
@@ -37,7 +37,7 @@ constexpr int kPairsOfFour[6][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2},
 // The pairs of a level-4 set and the one left out.
 constexpr int kPairsOfThree[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
 
-template <typename Int, int Count, bool CountSteps, WindowKind Kind>
+template <typename Int, int Count, bool CountSteps, BandKind Kind>
 class SetSearch {
  public:
   using L = Lanes<Int, Count>;
@@ -51,7 +51,7 @@ class SetSearch {
     const Values all = L::splat(-1);
     for (const auto& pair : kPairsOfFour) {
       const PairSteps steps = stepsOf(numbers[pair[0]], numbers[pair[1]]);
-      flagged_ |= anyInWindow(steps);
+      flagged_ |= anyInBand(steps);
       countSteps(steps, all);
       const Values results[4] = {steps.sum, steps.product, steps.third, steps.quotient};
       const Values taken[4] = {all, steps.productAdmitted, steps.thirdAdmitted,
@@ -96,19 +96,19 @@ class SetSearch {
         aboveOne & exact};
   }
 
-  [[nodiscard]] Values inWindow(Values value) const {
-    if constexpr (Kind == WindowKind::TargetOnly) {
+  [[nodiscard]] Values inBand(Values value) const {
+    if constexpr (Kind == BandKind::TargetOnly) {
       return value == target_;
     } else {
       return (value >= low_) & (value <= high_);
     }
   }
 
-  // Whether an admitted step of the pair has a result in the window.
-  [[nodiscard]] Values anyInWindow(const PairSteps& steps) const {
-    return inWindow(steps.sum) | (inWindow(steps.product) & steps.productAdmitted) |
-           (inWindow(steps.third) & steps.thirdAdmitted) |
-           (inWindow(steps.quotient) & steps.quotientAdmitted);
+  // Whether an admitted step of the pair has a result in the band.
+  [[nodiscard]] Values anyInBand(const PairSteps& steps) const {
+    return inBand(steps.sum) | (inBand(steps.product) & steps.productAdmitted) |
+           (inBand(steps.third) & steps.thirdAdmitted) |
+           (inBand(steps.quotient) & steps.quotientAdmitted);
   }
 
   // Lanes count steps with masks: an admitted step's mask is -1.
@@ -122,7 +122,7 @@ class SetSearch {
     if constexpr (CountSteps) steps_ = L::add(steps_, admittedCount(steps) & taken);
   }
 
-  // Level 5 over the number c left out at level 4 and a level-4 result r, when the window is
+  // Level 5 over the number c left out at level 4 and a level-4 result r, when the band is
   // the target t alone: each step's result is formed and compared with t, the difference as
   // c - r, which is t or -t when the positive difference is t, and a quotient without a
   // division, by its remainder with t as the quotient (r - t * c or c - t * r is 0). A step
@@ -160,23 +160,23 @@ class SetSearch {
     for (const auto& pair : kPairsOfThree) {
       const PairSteps pairSteps = stepsOf(numbers[pair[0]], numbers[pair[1]]);
       const Values rest = numbers[pair[2]];
-      flags |= anyInWindow(pairSteps);
+      flags |= anyInBand(pairSteps);
       if constexpr (CountSteps) steps = L::add(steps, admittedCount(pairSteps));
       const Values results[4] = {pairSteps.sum, pairSteps.product, pairSteps.third,
                                  pairSteps.quotient};
       const Values descended[4] = {L::splat(-1), pairSteps.productAdmitted, pairSteps.thirdAdmitted,
                                    pairSteps.quotientAdmitted};
-      if constexpr (Kind == WindowKind::TargetOnly) {
+      if constexpr (Kind == BandKind::TargetOnly) {
         const LastLevelAtTarget lastLevel(rest, target_);
         for (int step = 0; step < 4; ++step) {
           flags |= lastLevel.anyAtTarget(results[step]) & descended[step];
         }
       }
-      if constexpr (Kind == WindowKind::Range || CountSteps) {
+      if constexpr (Kind == BandKind::Range || CountSteps) {
         for (int step = 0; step < 4; ++step) {
           const PairSteps lastSteps = stepsOf(rest, results[step]);
-          if constexpr (Kind == WindowKind::Range) {
-            flags |= anyInWindow(lastSteps) & descended[step];
+          if constexpr (Kind == BandKind::Range) {
+            flags |= anyInBand(lastSteps) & descended[step];
           }
           if constexpr (CountSteps) {
             steps = L::add(steps, admittedCount(lastSteps) & descended[step]);
@@ -195,7 +195,7 @@ class SetSearch {
   Values steps_{};
 };
 
-template <typename Int, int Count, bool CountSteps, WindowKind Kind>
+template <typename Int, int Count, bool CountSteps, BandKind Kind>
 std::uint64_t flagSets(const LaneInput<Int>& input) {
   using L = Lanes<Int, Count>;
   std::uint64_t flags = 0;
@@ -219,16 +219,16 @@ std::uint64_t flagSets(const LaneInput<Int>& input) {
 }
 
 template <typename Int, int Count, bool CountSteps>
-std::uint64_t flagSetsInWindow(const LaneInput<Int>& input) {
-  return input.low == input.high ? flagSets<Int, Count, CountSteps, WindowKind::TargetOnly>(input)
-                                 : flagSets<Int, Count, CountSteps, WindowKind::Range>(input);
+std::uint64_t flagSetsInBand(const LaneInput<Int>& input) {
+  return input.low == input.high ? flagSets<Int, Count, CountSteps, BandKind::TargetOnly>(input)
+                                 : flagSets<Int, Count, CountSteps, BandKind::Range>(input);
 }
 
 // One kernel for every case: counting the steps costs the shipped search nothing.
 template <typename Int, int Count>
 std::uint64_t flagSets(const LaneInput<Int>& input) {
-  const std::uint64_t flags = input.steps == nullptr ? flagSetsInWindow<Int, Count, false>(input)
-                                                     : flagSetsInWindow<Int, Count, true>(input);
+  const std::uint64_t flags = input.steps == nullptr ? flagSetsInBand<Int, Count, false>(input)
+                                                     : flagSetsInBand<Int, Count, true>(input);
 #if defined(__AVX__)
   // Leaves the upper halves of the vector registers clean: code built for the baseline that
   // runs next would otherwise slow down several times over.
