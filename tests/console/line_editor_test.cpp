@@ -97,6 +97,7 @@ TEST_F(LineEditorTest, EditingKeysChangeTheBuffer) {
       {"tab inserts in insert mode", {"ab", kHome, kIns, kTab}, "        ab", 8},
       {"insert switched off by an arrow", {"10", kHome, kIns, kRight, kLeft, "9"}, "90", 1},
       {"insert kept by backspace", {"123", kLeft, kIns, kBackspace, "x"}, "1x3", 2},
+      {"insert kept by del", {"123", kLeft, kLeft, kIns, kDel, "9"}, "193", 2},
       {"ins twice is overwrite", {"10", kHome, kIns, kIns, "9"}, "90", 1},
       {"ctrl+r is ins", {"10", kHome, ctrl('R'), "9"}, "910", 1},
       {"ctrl+j does nothing but ends insert", {"10", kHome, kIns, ctrl('J'), "9"}, "90", 1},
@@ -115,6 +116,75 @@ TEST_F(LineEditorTest, EditingKeysChangeTheBuffer) {
     const Typed typed = type(c.keys);
     EXPECT_EQ(typed.text, c.text) << c.name;
     EXPECT_EQ(typed.position, c.position) << c.name;
+  }
+}
+
+// What a key does to the mode: keeps it, switches insert mode off before it acts, or switches
+// between overwrite and insert mode.
+enum class ModeChange { Kept, Off, Switched };
+
+struct ModeCase {
+  const char* name;
+  Key key;
+  ModeChange change;
+};
+
+TEST_F(LineEditorTest, EachEditingKeyKeepsTheModeSwitchesInsertOffOrSwitchesIt) {
+  using enum ModeChange;
+  const ModeCase cases[] = {
+      {"a letter", Key::character('a'), Kept},
+      {"a blank", Key::character(' '), Kept},
+      {"code 255", Key::character(255), Kept},
+      {"ctrl+a", ctrl('A'), Kept},
+      {"ctrl+z", ctrl('Z'), Kept},
+      {"enter", kEnter, Off},
+      {"backspace", kBackspace, Kept},
+      {"ctrl+h", ctrl('H'), Kept},
+      {"del", kDel, Kept},
+      {"left", kLeft, Off},
+      {"ctrl+]", ctrl(']'), Off},
+      {"right", kRight, Off},
+      {"ctrl+\\", ctrl('\\'), Off},
+      {"home", kHome, Off},
+      {"ctrl+k", ctrl('K'), Off},
+      {"end", kEnd, Off},
+      {"ctrl+n", ctrl('N'), Off},
+      {"ctrl+left", kCtrlLeft, Off},
+      {"ctrl+b", ctrl('B'), Off},
+      {"ctrl+right", kCtrlRight, Off},
+      {"ctrl+f", ctrl('F'), Off},
+      {"ctrl+end", kCtrlEnd, Off},
+      {"ctrl+e", ctrl('E'), Off},
+      {"esc", kEsc, Off},
+      {"ctrl+u", ctrl('U'), Off},
+      {"ins", kIns, Switched},
+      {"ctrl+r", ctrl('R'), Switched},
+      {"tab", kTab, Kept},
+      {"ctrl+j", ctrl('J'), Off},
+      {"ctrl+t", ctrl('T'), Kept},
+      {"f1", Key::extended(ScanCode::F1), Kept},
+      {"f10", Key::extended(ScanCode::F10), Kept},
+      {"f12", Key::extended(ScanCode::F12), Kept},
+      // Refused: the bell, and the line as it was.
+      {"up", Key::extended(ScanCode::Up), Kept},
+      {"down", Key::extended(ScanCode::Down), Kept},
+      {"ctrl+home", Key::extended(ScanCode::CtrlHome), Kept},
+      {"ctrl+pgdn", Key::extended(ScanCode::CtrlPageDown), Kept},
+      {"page up", Key::extended(ScanCode::PageUp), Kept},
+      {"ctrl+g", ctrl('G'), Kept},
+      {"ctrl+l", ctrl('L'), Kept},
+      {"ctrl+^", ctrl('^'), Kept},
+      {"ctrl+_", ctrl('_'), Kept},
+      {"ctrl+2", Key::character(0), Kept},
+  };
+  for (const ModeCase& c : cases) {
+    for (const bool insert : {false, true}) {
+      // The edit position inside the line, where every key has something to act on.
+      const Keys before = insert ? Keys{"abc", kLeft, kIns} : Keys{"abc", kLeft};
+      const bool expected = c.change == Kept ? insert : c.change == Switched && !insert;
+      EXPECT_EQ(type({before, c.key}).insertMode, expected)
+          << c.name << (insert ? " in insert mode" : " in overwrite mode");
+    }
   }
 }
 
