@@ -40,6 +40,8 @@
 // FastSearch/EveryMultiset.*, FastSearch/SeededRandomPuzzles.* and
 // FastSearch.PuzzlesWithKnownOutcomes (tests/search/fast_search_test.cpp), and on random
 // puzzles in and outside the driver's ranges, fuzz/fast_search_fuzzer.cpp.
+// The work it spares, the batches and the sets searched exactly for known puzzles, is pinned by
+// FastSearch.DoesTheKnownWorkForKnownPuzzles: a set flagged needlessly changes no outcome.
 //
 // The step rules are written four times, each for its use: tryStep (the rules as they stand),
 // forEachAdmittedStep (arranged for the search loop; PairSteps.* in
@@ -49,6 +51,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "search/exhaustive_search.hpp"
 #include "search/lane_batch.hpp"
@@ -73,6 +76,16 @@ template <typename Value>
   const bool narrow = sizeof(Value) == sizeof(std::int16_t);
   return kTargetRange.holds(target) && (!narrow || product < 32768);
 }
+
+// A counter for the fast search that counts its work beside the outcome: the batches handed to
+// the kernels and the flagged sets that the exact search then takes. It counts no steps, so the
+// search runs as the program runs it; for the tests, which pin the work of known puzzles, since
+// a set flagged needlessly changes no outcome and costs an exact search. Any other counter leaves
+// the work uncounted, at no cost.
+struct LaneWorkTally : NoStepCount {
+  std::uint64_t batches = 0;
+  std::uint64_t setsSearched = 0;
+};
 
 template <typename Arithmetic, typename State, typename Printer, typename Counter = NoStepCount>
 class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
@@ -99,6 +112,7 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
 
  private:
   using LevelThreeSet = LevelSet<Value, setSizeOf(3)>;
+  static constexpr bool kCountsWork = std::is_same_v<Counter, LaneWorkTally>;
 
   // The hooks of the search; each returns true when a chain reached the target.
   [[nodiscard]] bool enterLevelThree(PathToLevelThree path) {
@@ -133,6 +147,7 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
     const int count = batch_.count;
     if (count == 0) return false;
     batch_.count = 0;
+    if constexpr (kCountsWork) ++this->counter_.batches;
     lastSet_ = setAt(count - 1);
     // A batch can fill up between two descents of a pair, whose level-3 set must stay.
     const LevelThreeSet inPlace = this->sets_.level3;
@@ -196,6 +211,7 @@ class FastSearch : public ExhaustiveSearch<Arithmetic, State, Printer, Counter,
   // The exact search of a gathered set; a chain found there is printed whole, and the levels
   // on the way back print nothing more.
   [[nodiscard]] bool searchSet(int set) {
+    if constexpr (kCountsWork) ++this->counter_.setsSearched;
     this->sets_.level3 = setAt(set);
     if (!this->template searchLevel<3>()) return false;
     const auto index = static_cast<std::size_t>(set);

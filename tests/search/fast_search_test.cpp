@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "search/exhaustive_search.hpp"
+#include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/step_rules.hpp"
 #include "support/search/plain_search.hpp"
@@ -170,6 +172,60 @@ TEST(FastSearch, PuzzlesWithKnownOutcomes) {
       EXPECT_EQ(exhaustiveOutcome<NarrowArithmetic>(puzzle),
                 referenceOutcome<NarrowArithmetic>(puzzle))
           << puzzle;
+    }
+  }
+}
+
+// The work of the fast search as the program runs it: the batches the kernels took and the
+// flagged sets searched exactly. The outcome must be the reference's all the same.
+template <typename Arithmetic>
+LaneWorkTally laneWorkOf(const SearchPuzzle& puzzle, const LaneKernels& kernels) {
+  LaneWorkTally work;
+  const SearchOutcome outcome = testing::outcomeOf<Arithmetic>(
+      puzzle, [&](auto& state, auto& sets, testing::RecordingPrinter printer, bool& found) {
+        LaneBatch<typename Arithmetic::Value> batch;
+        FastSearch<Arithmetic, std::remove_reference_t<decltype(state)>, testing::RecordingPrinter,
+                   LaneWorkTally>
+            search(state, sets, batch, kernels, printer);
+        found = search.run();
+        work = search.counter();
+        return std::uint64_t{0};
+      });
+  EXPECT_EQ(outcome, uncounted(referenceOutcome<Arithmetic>(puzzle))) << puzzle;
+  return work;
+}
+
+enum class Width { Narrow, Wide };
+
+struct KnownWork {
+  SearchPuzzle puzzle;
+  Width width;
+  std::uint64_t batches;
+  std::uint64_t setsSearched;
+};
+
+// Today's work for known puzzles, the same on every instruction set, since each lane flags its
+// set alike: a change that keeps every outcome but flags more sets (a window one wider, say)
+// makes the search slower and fails here; one that flags fewer must show that it misses none.
+TEST(FastSearch, DoesTheKnownWorkForKnownPuzzles) {
+  const KnownWork known[] = {
+      {{{2, 2, 4, 4, 8, 8}, 103}, Width::Narrow, 38, 4},
+      {{{2, 2, 4, 4, 8, 8}, 103}, Width::Wide, 38, 4},
+      {{{1, 3, 10, 10, 10, 10}, 232}, Width::Narrow, 21, 71},
+      {{{3, 7, 2, 9, 1, 4}, 347}, Width::Narrow, 4, 16},
+      {{{3, 7, 2, 9, 1, 4}, 347}, Width::Wide, 4, 16},
+      {{{10, 10, 10, 10, 10, 10}, 104}, Width::Wide, 34, 60},
+      {{{1, 8, 8, 8, 8, 8}, 999}, Width::Wide, 25, 18},
+      {{{5, 6, 7, 8, 9, 10}, 500}, Width::Wide, 1, 1},
+  };
+  for (const RunningKernels& kernels : running()) {
+    for (const KnownWork& puzzle : known) {
+      const LaneWorkTally work = puzzle.width == Width::Narrow
+                                     ? laneWorkOf<NarrowArithmetic>(puzzle.puzzle, *kernels.kernels)
+                                     : laneWorkOf<WideArithmetic>(puzzle.puzzle, *kernels.kernels);
+      EXPECT_EQ(work.batches, puzzle.batches) << nameOf(kernels.set) << ": " << puzzle.puzzle;
+      EXPECT_EQ(work.setsSearched, puzzle.setsSearched)
+          << nameOf(kernels.set) << ": " << puzzle.puzzle;
     }
   }
 }
