@@ -7,24 +7,6 @@
 // something to delete.
 const kSentinel = ' ';
 
-// The keys on the screen: label, what a screen reader calls it, and the keydown it stands for.
-const kTouchKeys = [
-  ['⌫', 'Briši lijevo (Backspace)', 8, 0],
-  ['Del', 'Briši znak (Del)', 46, 0],
-  ['Ins', 'Umetanje ili prepisivanje (Ins)', 45, 0],
-  ['Poč', 'Na početak retka (Home)', 36, 0],
-  ['Kraj', 'Na kraj retka (End)', 35, 0],
-  ['←', 'Lijevo', 37, 0],
-  ['→', 'Desno', 39, 0],
-  ['«', 'Riječ lijevo (Ctrl+←)', 37, 2],
-  ['»', 'Riječ desno (Ctrl+→)', 39, 2],
-  ['Briši →', 'Briši do kraja retka (Ctrl+End)', 35, 2],
-  ['Esc', 'Briši redak (Esc)', 27, 0],
-  ['Tab', 'Tabulator', 9, 0],
-  ['Unos ↵', 'Potvrdi redak (Enter)', 13, 0],
-  ['Prekid', 'Prekini program (Ctrl+C)', 3, 2],
-];
-
 // Keys the browser keeps for itself as well: reload, full screen, developer tools.
 const kBrowserKeys = new Set([116, 122, 123]);
 const kModifierKeys = ['Shift', 'Control', 'Alt'];
@@ -92,6 +74,7 @@ export class PageInput {
   #accepting = false;
   #composing = false;
   #typed = false;
+  #touchKeys = [];
 
   constructor(field, keys) {
     this.#field = field;
@@ -113,6 +96,7 @@ export class PageInput {
     this.#accepting = accepting;
     this.#typed = false;
     this.#resetField();
+    this.#showAccepting();
   }
 
   // Whether anything was typed into this run: leaving the page then asks first.
@@ -128,20 +112,22 @@ export class PageInput {
     this.#keyDown(event);
   }
 
-  // The row of keys on the screen, in `holder`.
+  // The keys on the screen, the buttons in `holder`: each the keydown of its data-key-code and
+  // data-modifiers. They act while keys go to a program, and look it.
   addTouchKeys(holder) {
-    for (const [label, name, keyCode, modifiers] of kTouchKeys) {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = label;
-      button.setAttribute('aria-label', name);
+    for (const button of holder.querySelectorAll('button[data-key-code]')) {
+      const key = { keyCode: Number(button.dataset.keyCode), character: 0,
+        modifiers: Number(button.dataset.modifiers ?? 0) };
       // The field keeps the focus, and with it the phone's keyboard.
       button.addEventListener('pointerdown', (event) => event.preventDefault());
-      button.addEventListener('click', (event) => {
-        this.#push({ keyCode, character: 0, modifiers }, event.timeStamp);
-      });
-      holder.append(button);
+      button.addEventListener('click', (event) => this.#push(key, event.timeStamp));
+      this.#touchKeys.push(button);
     }
+    this.#showAccepting();
+  }
+
+  #showAccepting() {
+    for (const button of this.#touchKeys) button.disabled = !this.#accepting;
   }
 
   #push(key, time) {

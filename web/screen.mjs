@@ -3,8 +3,6 @@
 
 const kRows = 25;
 const kColumns = 80;
-const kSmallestText = 12;  // CSS px: legible on a phone without pinching
-const kMeasuredAt = 100;  // CSS px
 const kBoxCharacters = /[\u2500-\u257f]/g;
 
 // The screen as the program shows it. `holder` scrolls when the screen is wider than it.
@@ -12,27 +10,24 @@ export class PageScreen {
   #screen;
   #holder;
   #cursor;
-  #rows = [];
+  #rows;
   #spoken;
   #changed = new Set();
   #cursorRow = 0;
   #spokenCursorRow = 0;
 
+  // `screen` holds the page's 25 row elements and the cursor's.
   constructor(screen, holder, spoken) {
     this.#screen = screen;
     this.#holder = holder;
     this.#spoken = spoken;
-    const blank = ' '.repeat(kColumns);
-    for (let row = 1; row <= kRows; ++row) {
-      const element = document.createElement('div');
-      element.className = 'row';
-      element.textContent = blank;
-      this.#rows.push(element);
+    this.#rows = [...screen.querySelectorAll(':scope > .row')];
+    this.#cursor = screen.querySelector('#cursor');
+    if (this.#rows.length !== kRows || !this.#cursor) {
+      throw new Error(`the page has ${this.#rows.length} rows of ${kRows} and no cursor`);
     }
-    this.#cursor = document.createElement('div');
-    this.#cursor.id = 'cursor';
-    this.#cursor.setAttribute('aria-hidden', 'true');
-    screen.replaceChildren(...this.#rows, this.#cursor);
+    const blank = ' '.repeat(kColumns);
+    for (const row of this.#rows) row.textContent = blank;
     screen.addEventListener('copy', (event) => this.#copy(event));
   }
 
@@ -80,19 +75,9 @@ export class PageScreen {
     if (lines.length > 0) this.#spoken.textContent = lines.join('\n');
   }
 
-  // The largest font size at which the screen fits the holder, but never below the smallest
-  // legible one: then the holder scrolls and follows the cursor.
+  // The style sheet sizes the screen to its holder; after a change of the holder's size the
+  // cursor may have left the view.
   fit() {
-    const style = this.#screen.style;
-    style.fontSize = `${kMeasuredAt}px`;
-    const width = this.#rows[0].getBoundingClientRect().width;
-    const height = this.#screen.getBoundingClientRect().height;
-    const holder = getComputedStyle(this.#holder);
-    const across = this.#holder.clientWidth - parseFloat(holder.paddingLeft) -
-      parseFloat(holder.paddingRight);
-    const down = this.#holder.clientHeight - parseFloat(holder.paddingTop) -
-      parseFloat(holder.paddingBottom);
-    style.fontSize = `${fittingFontSize(width, height, across, down)}px`;
     this.#followCursor();
   }
 
@@ -120,13 +105,6 @@ export class PageScreen {
       .join('\n'));
     event.preventDefault();
   }
-}
-
-// The font size, in CSS px and quarters of one, of a screen `width` x `height` at kMeasuredAt
-// that fits `across` x `down`; never below the smallest legible size.
-export function fittingFontSize(width, height, across, down) {
-  const fits = Math.min(across / width, down / height) * kMeasuredAt;
-  return Math.max(kSmallestText, Math.floor(fits * 4) / 4);
 }
 
 // The scroll position that shows [at, at + size) with `margin` around it, moving as little as

@@ -96,9 +96,34 @@ function loadModule() {
 // The module is fetched while the page is still being laid out.
 let modulePromise = loadModule();
 
-// The screen takes the largest size that fits its holder, which follows the window; the font's
-// metrics are known once it has loaded. A fit can change the room it fits in (a scroll bar
-// comes or goes): fit once per frame, and only when the room has changed.
+// A soft keyboard that overlays the page, rather than resizing it as interactive-widget asks,
+// leaves less of it visible: the visual viewport, or the VirtualKeyboard API's keyboard where
+// the browser has one. The page then fits into what is left, so that the row being typed (the
+// screen follows the cursor) and the keys on the screen stay in view.
+function fitAboveKeyboard() {
+  const root = document.documentElement;
+  const keyboard = navigator.virtualKeyboard;
+  const fit = () => {
+    const viewport = window.visualViewport;
+    // In CSS px of the page: a pinch zoom alone leaves it as it is.
+    let visible = viewport ? viewport.height * viewport.scale : innerHeight;
+    if (keyboard) visible = Math.min(visible, innerHeight - keyboard.boundingRect.height);
+    if (visible < innerHeight - 1) {
+      root.style.setProperty('--visible-height', `${visible}px`);
+      root.dataset.keyboard = 'over';
+    } else {
+      root.style.removeProperty('--visible-height');
+      delete root.dataset.keyboard;
+    }
+  };
+  window.visualViewport?.addEventListener('resize', fit);
+  keyboard?.addEventListener('geometrychange', fit);
+  addEventListener('resize', fit);
+}
+
+// The style sheet sizes the screen to its holder, which follows the window; the screen then
+// keeps the cursor in view. A change can change the room (a scroll bar comes or goes): once
+// per frame, and only when the room has changed.
 function fitToHolder(screen, holder) {
   let fitted = '';
   const room = () => `${holder.clientWidth}x${holder.clientHeight}`;
@@ -113,16 +138,19 @@ function fitToHolder(screen, holder) {
   fit();
 }
 
-// The keys on the screen: shown on touch screens, and wherever the user asks for them.
+// The keys on the screen: shown on touch screens, and wherever the user asks for them. The
+// style sheet shows them on touch screens before this runs; data-shown is the choice.
 function offerTouchKeys(touchKeys, toggle, input) {
   input.addTouchKeys(touchKeys);
-  const show = (shown) => {
-    touchKeys.hidden = !shown;
+  let shown = matchMedia('(pointer: coarse)').matches;
+  const show = (showing) => {
+    shown = showing;
+    touchKeys.dataset.shown = String(shown);
     toggle.setAttribute('aria-pressed', String(shown));
   };
-  show(matchMedia('(pointer: coarse)').matches);
+  show(shown);
   toggle.addEventListener('click', () => {
-    show(touchKeys.hidden);
+    show(!shown);
     input.focus();
   });
 }
@@ -267,6 +295,7 @@ function start() {
   const keys = new KeyQueue();
   const input = new PageInput(document.getElementById('keys'), keys);
   fitToHolder(screen, holder);
+  fitAboveKeyboard();
   offerTouchKeys(document.getElementById('touch-keys'), document.getElementById('touch-toggle'),
     input);
   keepKeysWithTheProgram(holder, input);

@@ -11,11 +11,13 @@
 //     beforeLoad  a function run in the page before any of the page's scripts
 //     clock       true: the page's time is the harness's clock (see in_page.mjs)
 //     viewport    { width, height, deviceScaleFactor } in CSS pixels (default 1024 x 768)
-//     phone       true: a 390 x 844 touch phone at scale 3 (Chromium only)
+//     phone       true: a 390 x 844 touch phone at scale 3 (Chromium only); with a viewport,
+//                 the phone at that size (844 x 390: held sideways)
 //     routes      { path: { status, type, body, headers } } answered in place of the page's
 //                 files
-// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline'; what an engine
-//   cannot do throws Unsupported.
+//     scripts     false: the page without JavaScript (Chromium only; no harness script runs)
+// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff'; what
+//   an engine cannot do throws Unsupported.
 //
 // A PageConsole:
 //   reads    rows() (25 strings, trailing blanks cut), row(n), cursor() ([row, column] from 1),
@@ -94,12 +96,12 @@ export class Browser {
 
   supports(feature) { return this.#engine.supports(feature); }
 
-  async open({ beforeLoad, clock = false, viewport, phone = false, routes } = {}) {
+  async open({ beforeLoad, clock = false, viewport, phone = false, routes, scripts } = {}) {
     const server = await startHarnessServer(this.pageFolder,
       { initScript: initScriptSource({ clock, beforeLoad }), routes, cache: this.#files });
     let page;
     try {
-      page = await this.#engine.newPage({ viewport, phone });
+      page = await this.#engine.newPage({ viewport, phone, scripts });
     } catch (error) {
       await server.close();
       throw error;

@@ -4,7 +4,7 @@
 // display of its own (Xvfb).
 //
 // launchEngine(name) resolves with a browser: { name, supports(feature), newPage(options),
-// close() }. newPage({ viewport, phone }) resolves with a page that has
+// close() }. newPage({ viewport, phone, scripts }) resolves with a page that has
 //   goto(url), reload(), evaluate(fn, arg), keyDown(key), keyUp(key), typeText(text),
 //   click(selector), tap(selector), drag(from, to), screenshot() (the viewport, a PNG Buffer),
 //   setViewport({ width, height, deviceScaleFactor }), setOffline(offline), close(),
@@ -168,11 +168,15 @@ async function launchChromium({ browser: executablePath }) {
   return {
     name: 'chromium',
     supports: () => true,
-    async newPage({ viewport = kDefaultViewport, phone = false } = {}) {
-      const context = await browser.newContext(phone ? kPhone : {
-        viewport: { width: viewport.width, height: viewport.height },
-        deviceScaleFactor: viewport.deviceScaleFactor ?? 1,
-      });
+    async newPage({ viewport, phone = false, scripts = true } = {}) {
+      // The phone held upright, or as the viewport says (sideways).
+      const context = await browser.newContext({ javaScriptEnabled: scripts,
+        ...(phone ? { ...kPhone, ...(viewport && {
+          viewport: { width: viewport.width, height: viewport.height } }) } : {
+          viewport: { width: (viewport ?? kDefaultViewport).width,
+            height: (viewport ?? kDefaultViewport).height },
+          deviceScaleFactor: viewport?.deviceScaleFactor ?? 1,
+        }) });
       const page = await context.newPage();
       return new ChromiumPage(context, page, phone);
     },
@@ -253,9 +257,10 @@ async function launchFirefox({ browser: executablePath }) {
   });
   return {
     name: 'firefox',
-    supports: (feature) => feature !== 'phone',
-    async newPage({ viewport = kDefaultViewport, phone = false } = {}) {
+    supports: (feature) => !['phone', 'scriptsOff'].includes(feature),
+    async newPage({ viewport = kDefaultViewport, phone = false, scripts = true } = {}) {
       if (phone) throw new Unsupported('phone emulation is Chromium\'s');
+      if (!scripts) throw new Unsupported('turning scripts off is Chromium\'s');
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ deviceScaleFactor: 1, ...viewport });
@@ -456,9 +461,11 @@ async function launchWebKit({ browser: driverPath, xvfb, miniBrowser }) {
   let frame = null;
   return {
     name: 'webkit',
-    supports: (feature) => !['phone', 'deviceScaleFactor', 'nativeOffline'].includes(feature),
-    async newPage({ viewport = kDefaultViewport, phone = false } = {}) {
+    supports: (feature) => !['phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff']
+      .includes(feature),
+    async newPage({ viewport = kDefaultViewport, phone = false, scripts = true } = {}) {
       if (phone) throw new Unsupported('phone emulation is Chromium\'s');
+      if (!scripts) throw new Unsupported('turning scripts off is Chromium\'s');
       const page = new WebKitPage(driver, By, () => frame, (value) => { frame = value; });
       await page.setViewport(viewport);
       return page;

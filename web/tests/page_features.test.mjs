@@ -294,15 +294,15 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     const tap = (name) => screen.tap(`#touch-keys button[aria-label^="${name}"]`);
     assert.equal(await focused(), 'keys', 'the keys leave the focus in the field');
     await screen.type('89');
-    await tap('Na početak');
-    await tap('Briši znak');
+    await tap('Poč:');
+    await tap('Del:');
     await screen.waitForRow(2, ' 1. BROJ  ?   9');
     const shape = () => screen.evaluate(() => document.getElementById('screen').dataset
       .cursorShape);
-    await tap('Umetanje');
+    await tap('Ins:');
     await screen.waitFor('the insert cursor', async () => (await shape()) === 'insert');
     await screen.type('1');
-    await tap('Na kraj');
+    await tap('Kraj:');
     await tap('Lijevo');
     await tap('Desno');
     await tap('Briši lijevo');
@@ -313,19 +313,47 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     await screen.waitForRow(2, ' 1. BROJ  ?   10');
     await tap('Riječ lijevo');
     await tap('Riječ desno');
-    await tap('Tabulator');
+    await tap('Tab ');
     await screen.waitForRow(2, ' 1. BROJ  ?   10');
-    await tap('Potvrdi');
+    await tap('Unos retka');
     await screen.waitForRow(2, ' 1. BROJ  =    10');
     assert.equal(await shape(), 'overwrite', 'the next line starts in overwrite');
     await screen.type('77');
-    await tap('Briši redak');
+    await tap('Esc:');
     await screen.waitForRow(3, ' 2. BROJ  ?');
     await screen.type('6');
-    await tap('Prekini');
+    await tap('Prekid');
     await screen.waitForRow(3, ' 2. BROJ  ?   6*Break*');
     await closePage();
   });
+
+  test('after the end the keys on the screen are disabled, and look it, until a new puzzle',
+    async () => {
+      await openPage();
+      await screen.click('#touch-toggle');
+      const keyStates = () => screen.evaluate(() =>
+        [...document.querySelectorAll('#touch-keys button')].map((key) =>
+          `${key.disabled} ${getComputedStyle(key).color}`));
+      const running = await keyStates();
+      assert.ok(running.every((state) => state.startsWith('false')), 'disabled while running');
+      await solve();
+      await screen.press('Space');
+      await waitForRun('ended');
+      const ended = await keyStates();
+      assert.ok(ended.every((state, index) => state.startsWith('true') &&
+        state !== running[index].replace('false', 'true')), `not shown so: ${ended}`);
+      const rows = await screen.rows();
+      // The drivers refuse to press a disabled button; the page is asked as a click would.
+      await screen.evaluate(() => {
+        for (const key of document.querySelectorAll('#touch-keys button')) key.click();
+      });
+      assert.deepEqual(await screen.rows(), rows);
+      assert.equal(await run(), 'ended');
+      await screen.click('#again');
+      await screen.waitForPanel();
+      assert.deepEqual(await keyStates(), running);
+      await closePage();
+    });
 
   test('a phone types with its own keyboard and the keys on the screen', async (context) => {
     if (!fixture.browser.supports('phone')) {
@@ -343,10 +371,10 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
     await screen.waitForRow(2, ' 1. BROJ  ?   3');
     await screen.softCompose('56');
     await screen.waitForRow(2, ' 1. BROJ  ?   356');
-    await screen.tap('#touch-keys button[aria-label^="Na početak"]');
-    await screen.tap('#touch-keys button[aria-label^="Briši znak"]');
+    await screen.tap('#touch-keys button[aria-label^="Poč:"]');
+    await screen.tap('#touch-keys button[aria-label^="Del:"]');
     await screen.waitForRow(2, ' 1. BROJ  ?   56');
-    await screen.tap('#touch-keys button[aria-label^="Briši redak"]');
+    await screen.tap('#touch-keys button[aria-label^="Esc:"]');
     await screen.waitForRow(2, ' 1. BROJ  ?');
     await screen.softType('7');
     await screen.softEnter();

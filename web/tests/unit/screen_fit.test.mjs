@@ -1,30 +1,7 @@
-// The screen's size and scrolling, without a browser.
+// The screen's scrolling, without a browser.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { fittingFontSize, keptInSight } from '../../screen.mjs';
-
-describe('fitting the screen', () => {
-  // The screen measured at 100 px: 80 cells of 60.2 px, 25 rows of 116.41 px.
-  const width = 4816;
-  const height = 2910.25;
-  test('the largest quarter pixel at which both sides fit', () => {
-    for (const [across, down, size] of [
-      [4816, 2910.25, 100],
-      [2408, 2910.25, 50],
-      [4816, 1455.125, 50],
-      [1334, 904, 27.5],  // 1350 x 940 less the frame: 27.69 across, 31.06 down
-      [964, 2000, 20],  // 20.016: floored
-      [963, 2000, 19.75],
-    ]) {
-      assert.equal(fittingFontSize(width, height, across, down), size, `${across} x ${down}`);
-    }
-  });
-
-  test('never below 12 px: the holder scrolls instead', () => {
-    assert.equal(fittingFontSize(width, height, 374, 600), 12);
-    assert.equal(fittingFontSize(width, height, 0, 0), 12);
-  });
-});
+import { keptInSight } from '../../screen.mjs';
 
 describe('keeping the cursor in sight', () => {
   test('the view moves as little as it can to show the cell and its margin', () => {
