@@ -9,11 +9,16 @@ const kSimdProbe = new Uint8Array([@SIMD_PROBE@]);
 const kUnusedModule = WebAssembly.validate(kSimdProbe) ? 'zemparoline-nosimd.wasm' :
   'zemparoline.wasm';
 
+// The page is kept once, under the folder's address: index.html is its other name.
+const kPage = './';
+const kPageNames = new Set([new URL(kPage, location).href, new URL('index.html', location).href]);
+
 self.addEventListener('install', (event) => {
-  // Past the browser's own copies, which a host may let it keep for a while: otherwise the new
-  // cache could keep the old files until the next build.
-  const files = kFiles.filter((file) => file !== kUnusedModule)
-    .map((file) => new Request(file, { cache: 'reload' }));
+  // Each file is asked of the server again, past the browser's own copies, which a host may let
+  // it keep for a while (the new cache could keep the old files until the next build): but
+  // conditionally, so that a file the page has just fetched costs a 304 and no body.
+  const files = kFiles.filter((file) => file !== kUnusedModule && file !== 'index.html')
+    .map((file) => new Request(file, { cache: 'no-cache' }));
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(files))
     .then(() => self.skipWaiting()));
 });
@@ -28,7 +33,9 @@ self.addEventListener('activate', (event) => {
 // The page's own files from the cache, everything else from the network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  const url = new URL(event.request.url);
+  const kept = kPageNames.has(url.origin + url.pathname) ? kPage : event.request;
   event.respondWith(caches.open(kCache)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+    .then((cache) => cache.match(kept, { ignoreSearch: true }))
     .then((cached) => cached ?? fetch(event.request)));
 });

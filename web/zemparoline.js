@@ -60,10 +60,18 @@ function setRunState(state) {
   document.documentElement.dataset.run = state;
 }
 
+// The fetch of the module that the page began in its head, taken once: a later try fetches
+// anew.
+function takeEarlyFetch(file) {
+  const early = window.zemparolineEarlyFetch;
+  window.zemparolineEarlyFetch = undefined;
+  return file === 'zemparoline.wasm' ? early : undefined;
+}
+
 async function fetchModule(file) {
   let response;
   try {
-    response = await fetch(file);
+    response = await (takeEarlyFetch(file) ?? fetch(file));
   } catch (error) {
     throw new PageFailure(location.protocol === 'file:' ? 'fromFile' : 'notLoaded', error.message);
   }
@@ -279,13 +287,20 @@ class Runs {
   }
 }
 
-// Offline after the first visit, where the page is served over HTTP; each visit asks whether
-// the files have changed, which the next visit then shows.
+// Offline after the first visit, where the page is served over HTTP; each later visit asks
+// whether the files have changed, which the next visit then shows. The worker is registered
+// once the page has fetched its files, so that its install finds them in the browser's cache.
 function keepThePageOffline() {
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
-    navigator.serviceWorker.register('sw.js').then((registration) => registration.update())
-      .catch(() => {});
-  }
+  if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
+  const revisit = Boolean(navigator.serviceWorker.controller);
+  const loaded = new Promise((resolve) => {
+    if (document.readyState === 'complete') resolve();
+    else addEventListener('load', resolve, { once: true });
+  });
+  Promise.all([loaded, modulePromise?.catch(() => {})])
+    .then(() => navigator.serviceWorker.register('sw.js'))
+    .then((registration) => (revisit ? registration.update() : undefined))
+    .catch(() => {});
 }
 
 function start() {

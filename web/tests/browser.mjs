@@ -16,8 +16,9 @@
 //     routes      { path: { status, type, body, headers } } answered in place of the page's
 //                 files
 //     scripts     false: the page without JavaScript (Chromium only; no harness script runs)
-// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff'; what
-//   an engine cannot do throws Unsupported.
+// browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff',
+//   'httpCache' (a file fetched again can be answered with 304); what an engine cannot do
+//   throws Unsupported.
 //
 // A PageConsole:
 //   reads    rows() (25 strings, trailing blanks cut), row(n), cursor() ([row, column] from 1),
@@ -35,6 +36,7 @@
 //   page     evaluate(fn, arg), screenshot(selector) (PNG of the viewport or the element),
 //            setViewport(size), setOffline(offline) (the server drops every connection, and
 //            the engine goes offline too where it can), route(path, answer), reload(), close()
+//   server   answers() (what the page's server has answered so far: { path, status } each)
 //   clock    clock.advance(ms), clock.pause(), clock.resume(), clock.timers(),
 //            clock.timer(delay, within), clock.waitForTimer(delay, within)
 // The screen is read from #screen's 25 .row elements, the cursor from its data-cursor-row and
@@ -306,6 +308,8 @@ export class PageConsole {
   }
 
   route(path, answer) { this.server.route(path, answer); }
+
+  answers() { return this.server.answers(); }
 
   reload() { return this.driver.reload(); }
 

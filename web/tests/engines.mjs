@@ -461,8 +461,9 @@ async function launchWebKit({ browser: driverPath, xvfb, miniBrowser }) {
   let frame = null;
   return {
     name: 'webkit',
-    supports: (feature) => !['phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff']
-      .includes(feature),
+    // Its WebDriver sessions keep no HTTP cache: every fetch goes to the server in full.
+    supports: (feature) => !['phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff',
+      'httpCache'].includes(feature),
     async newPage({ viewport = kDefaultViewport, phone = false, scripts = true } = {}) {
       if (phone) throw new Unsupported('phone emulation is Chromium\'s');
       if (!scripts) throw new Unsupported('turning scripts off is Chromium\'s');

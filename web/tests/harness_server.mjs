@@ -2,6 +2,7 @@
 // it, with the harness's script first in every HTML file (so a page with a Content-Security-
 // Policy must allow inline scripts in its tests), routes that answer in place of files
 // (a missing module, a wrong type), and an offline switch that drops every connection.
+import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, resolve } from 'node:path';
@@ -25,7 +26,9 @@ function send(response, status, type, body, headers = {}) {
 
 // Starts it on a free port, sharing the cache of compressed files if given. `routes` maps a
 // path to { status, type, body, headers }: a missing body is the file's own, a missing type the
-// file's own; headers are sent besides (a host's Cache-Control). Resolves with { address, route(path, answer), setOffline(offline), close() }.
+// file's own; headers are sent besides (a host's Cache-Control). Resolves with { address,
+// answers() (each answer sent so far: { path, status }), route(path, answer),
+// setOffline(offline), close() }.
 export async function startHarnessServer(pageFolder, { initScript, routes = {}, cache }) {
   const folder = resolve(pageFolder);
   const files = pageHandler(folder, { cache });
@@ -50,8 +53,13 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
     }
     if (file && extname(file) === '.html' && request.method === 'GET') {
       try {
-        const html = await readFile(file, 'utf8');
-        send(response, 200, typeOf(file), withInitScript(html, initScript));
+        const html = withInitScript(await readFile(file, 'utf8'), initScript);
+        // Tagged as the page's own server tags it, so that a browser that has it gets 304.
+        const tag = `"${createHash('sha256').update(html).digest('base64url').slice(0, 22)}"`;
+        const unchanged = request.headers['if-none-match']?.split(',')
+          .some((value) => value.trim() === tag);
+        send(response, unchanged ? 304 : 200, typeOf(file), unchanged ? undefined : html,
+          { ETag: tag });
         return;
       } catch {
         // not there: as the page's own server answers
@@ -60,11 +68,16 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
     await files(request, response);
   }
 
+  const answers = [];
   const server = createServer((request, response) => {
     if (offline) {
       request.socket.destroy();
       return;
     }
+    response.on('finish', () => {
+      answers.push({ path: new URL(request.url, 'http://host').pathname,
+        status: response.statusCode });
+    });
     handle(request, response).catch((error) => {
       if (!response.headersSent) send(response, 500, 'text/plain', String(error));
     });
@@ -83,6 +96,7 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
   });
   return {
     address: `http://127.0.0.1:${server.address().port}/`,
+    answers: () => [...answers],
     route(path, answer) {
       if (answer) routeTable.set(path, answer);
       else routeTable.delete(path);
