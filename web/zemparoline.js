@@ -130,8 +130,8 @@ function fitAboveKeyboard() {
 }
 
 // The style sheet sizes the screen to its holder, which follows the window; the screen then
-// keeps the cursor in view. A change can change the room (a scroll bar comes or goes): once
-// per frame, and only when the room has changed.
+// keeps the cursor in view, once per frame, when the room has changed. The holder's outer box
+// is watched: the inner one changes again as a scroll bar comes or goes, within one frame.
 function fitToHolder(screen, holder) {
   let fitted = '';
   const room = () => `${holder.clientWidth}x${holder.clientHeight}`;
@@ -141,7 +141,7 @@ function fitToHolder(screen, holder) {
   };
   new ResizeObserver(() => {
     if (room() !== fitted) requestAnimationFrame(fit);
-  }).observe(holder);
+  }).observe(holder, { box: 'border-box' });
   document.fonts?.ready.then(fit);
   fit();
 }
