@@ -59,11 +59,11 @@ EngineChoice engineFor(double sum) {
 }
 
 void RunDriver::run() {
-  const narrow::NarrowEngine::StartValuesSet narrowStartValues = narrow_.setStartValues();
+  narrow_.setStartValues();
   TitlePanel(console_).draw();
   console_.setCursor(kFirstEntryRow, 1);
   readPuzzle();
-  handOff(narrowStartValues);
+  handOff();
 }
 
 void RunDriver::readPuzzle() {
@@ -114,12 +114,12 @@ void RunDriver::writeEcho(int entry, EntryKind kind, std::int16_t value) {
   }
 }
 
-void RunDriver::handOff(narrow::NarrowEngine::StartValuesSet narrowStartValues) {
+void RunDriver::handOff() {
   if (engineFor(magnitudeSum(puzzle_)) == EngineChoice::Wide) {
     console_.setCursor(kWideCursorRow, kWideCursorColumn);
     wide_.run(puzzle_);
   } else {
-    narrow_.run(puzzle_, narrowStartValues);
+    narrow_.run(puzzle_);
   }
 }
 

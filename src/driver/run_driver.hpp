@@ -39,7 +39,7 @@ class RunDriver {
   void blankEntryRow(std::int16_t entryRow);
   void writePrompt(int entry, EntryKind kind);
   void writeEcho(int entry, EntryKind kind, std::int16_t value);
-  [[noreturn]] void handOff(narrow::NarrowEngine::StartValuesSet narrowStartValues);
+  [[noreturn]] void handOff();
 
   console::Console& console_;
   narrow::NarrowEngine& narrow_;

@@ -7,12 +7,11 @@
 
 namespace zemparoline::narrow {
 
-NarrowEngine::StartValuesSet NarrowEngine::setStartValues() {
+void NarrowEngine::setStartValues() {
   search::setStartValues(state_);
-  return StartValuesSet{};
 }
 
-void NarrowEngine::run(const search::PuzzleInput& puzzle, StartValuesSet /*startValues*/) {
+void NarrowEngine::run(const search::PuzzleInput& puzzle) {
   report::searchOnScreen<search::NarrowArithmetic>(console_, puzzle, state_, levelSets_,
                                                    laneBatch_);
   reportNoSolution();

@@ -16,17 +16,11 @@ using SearchState = search::NarrowRecord;
 // Solves a puzzle in 16-bit arithmetic, reports and ends the program.
 class NarrowEngine {
  public:
-  // Shows that the start values are in place: only setStartValues makes one, and run needs it.
-  class StartValuesSet {
-    friend class NarrowEngine;
-    StartValuesSet() = default;
-  };
-
   explicit NarrowEngine(console::Console& console) : console_(console) {}
 
   // The driver sets the start values, once, at the very start of the run.
-  [[nodiscard]] StartValuesSet setStartValues();
-  [[noreturn]] void run(const search::PuzzleInput& puzzle, StartValuesSet startValues);
+  void setStartValues();
+  [[noreturn]] void run(const search::PuzzleInput& puzzle);
 
  private:
   // The message rows and an empty line, then the time in place of the progress line.

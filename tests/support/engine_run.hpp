@@ -31,8 +31,8 @@ inline console::Screen runEngine(Engine engine, const search::PuzzleInput& puzzl
   try {
     if (engine == Engine::Narrow) {
       narrow::NarrowEngine narrowEngine(console);
-      const auto startValues = narrowEngine.setStartValues();
-      narrowEngine.run(puzzle, startValues);
+      narrowEngine.setStartValues();
+      narrowEngine.run(puzzle);
     } else {
       wide::WideEngine wideEngine(console);
       wideEngine.run(puzzle);
