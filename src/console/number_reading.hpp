@@ -18,6 +18,8 @@ namespace zemparoline::console {
 
 // Nearest integer, halves to the even neighbour; no result outside the type's range.
 [[nodiscard]] std::optional<std::int16_t> roundToInt16(double value);
+// One of the console's number operations, as roundToInt16 is. Nothing in the program calls
+// it: the engines take their quotients exactly in integers, which gives the same values.
 [[nodiscard]] std::optional<std::int32_t> roundToInt32(double value);
 
 }  // namespace zemparoline::console
