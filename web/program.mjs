@@ -6,11 +6,6 @@
 const kUnwinding = 1;
 const kRewinding = 2;
 
-// What readKeys gives for a Shift, Ctrl or Alt pressed alone, and what keyBytes gives when the
-// key's bytes do not fit.
-const kPressOnly = -1;
-const kNoRoom = -2;
-
 // Thrown through the module's frames when the program ends.
 class ProgramEnd {
   constructor(status) { this.status = status; }
@@ -19,14 +14,6 @@ class ProgramEnd {
 // The time of an event that happens now, on the clock of the events' time stamps.
 export function eventClock() {
   return new Event('now').timeStamp;
-}
-
-// The bytes that begin longer keys: a lone Esc, Alt+[ and Alt+O. A key after one of them
-// waits until the program's decoder has taken it alone (its timeout is 25 ms).
-const kHeldAfterPrefix = 100;
-function beginsLongerKey(bytes) {
-  if (bytes[0] !== 0x1b) return false;
-  return bytes.length === 1 || (bytes.length === 2 && (bytes[1] === 0x5b || bytes[1] === 0x4f));
 }
 
 // Keys typed on the page, in the order pressed, until the program takes them: keydowns (mapped
@@ -67,8 +54,12 @@ export class KeyQueue {
   }
 
   // Moves the bytes of the keys pressed up to `until` (all of them without it) into the
-  // buffer; gives the count, or kPressOnly when the first key is a modifier alone.
+  // buffer; gives the count, or the program's code for a press without bytes when the first key
+  // is a modifier alone. The program maps each keydown to its bytes (keyBytes) and says how long
+  // the keys after it wait (holdAfterKey).
   fill(exports, address, capacity, until) {
+    const pressOnly = exports.keyPressOnly();
+    const noRoom = exports.keyNoRoom();
     let used = 0;
     while (this.ready && used < capacity) {
       const entry = this.#entries[0];
@@ -80,13 +71,13 @@ export class KeyQueue {
       const { keyCode, character, modifiers } = entry.key;
       const count = exports.keyBytes(keyCode, character, modifiers, address + used,
         capacity - used);
-      if (count === kNoRoom || (count === kPressOnly && used > 0)) break;
+      if (count === noRoom || (count === pressOnly && used > 0)) break;
       this.#entries.shift();
-      if (count === kPressOnly) return kPressOnly;
-      const bytes = new Uint8Array(exports.memory.buffer, address + used, count);
+      if (count === pressOnly) return pressOnly;
+      const hold = exports.holdAfterKey(address + used, count);
       used += count;
-      if (beginsLongerKey(bytes)) {
-        this.#heldUntil = this.#now() + kHeldAfterPrefix;
+      if (hold > 0) {
+        this.#heldUntil = this.#now() + hold;
         break;
       }
     }

@@ -202,14 +202,10 @@ bool KeyEventTranslator::isNewBreak(BreakSource source, console::MonotonicTime n
   return true;
 }
 
-namespace {
-
-bool standsAlone(std::string_view bytes) {
+bool beginsLongerKey(std::string_view bytes) {
   const std::optional<console::DecodedKey> decoded = console::decodeFront(bytes, false, false);
-  return decoded && decoded->length == bytes.size();
+  return !decoded || decoded->length != bytes.size();
 }
-
-}  // namespace
 
 void KeyBytesQueue::push(std::string bytes) {
   keys_.push_back(std::move(bytes));
@@ -224,7 +220,7 @@ bool KeyBytesQueue::take(console::MonotonicTime now, std::string& out) {
     keys_.pop_front();
     out += key;
     took = true;
-    if (!standsAlone(key)) {
+    if (beginsLongerKey(key)) {
       held_ = true;
       releasedAt_ = now;
     }

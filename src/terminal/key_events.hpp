@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/key_decoder.hpp"
 #include "console/platform.hpp"
@@ -120,6 +121,9 @@ class KeyEventTranslator {
 // same read would read as one key with them. Such a key goes out last of its read, and what
 // follows waits well past the decoder's timeout, so that it finds the key standing alone.
 inline constexpr std::chrono::milliseconds kHeldAfterPrefix = 4 * console::kEscapeTimeout;
+// Whether the bytes of one key are such a beginning: the key decoder, with more to come, would
+// not read them as a key of their own.
+[[nodiscard]] bool beginsLongerKey(std::string_view bytes);
 
 // The keys' bytes on their way to the key decoder, in the order pressed.
 class KeyBytesQueue {

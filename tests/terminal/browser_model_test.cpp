@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "console/screen.hpp"
 #include "terminal/browser/browser_keys.hpp"
 #include "terminal/browser/browser_rows.hpp"
+#include "terminal/key_events.hpp"
 
 namespace zemparoline::terminal::browser {
 namespace {
@@ -89,6 +91,33 @@ TEST(BrowserKey, PressesWithoutAKey) {
         down('5', u'5', kCtrl)}) {
     SCOPED_TRACE(event.keyCode);
     EXPECT_EQ(browserKey(event).kind, BrowserKeyKind::PressOnly);
+  }
+}
+
+// The keys after one that begins a longer key wait until the decoder has taken it alone; no
+// other key holds them.
+TEST(BrowserKey, KeysThatBeginLongerOnesHoldTheNext) {
+  const struct {
+    const char* name;
+    BrowserKeyEvent event;
+    bool holds;
+  } cases[] = {
+      {"Esc", down(0x1B), true},
+      {"Alt+[", down(0xDB, u'[', kAlt), true},
+      {"Alt+O, a lowercase o", down('O', u'o', kAlt), false},
+      {"Alt+Shift+O", down('O', u'O', kAlt | kShift), true},
+      {"Alt+A", down('A', u'a', kAlt), false},
+      {"Alt+Left", down(0x25, 0, kAlt), false},
+      {"F1", down(0x70), false},
+      {"Ctrl+[", down(0xDB, u'[', kCtrl), true},
+      {"a digit", down('7', u'7'), false},
+      {"Enter", down(0x0D), false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const BrowserKey key = browserKey(test.event);
+    ASSERT_EQ(key.kind, BrowserKeyKind::Bytes);
+    EXPECT_EQ(holdAfter(key.bytes), test.holds ? kHeldAfterPrefix : std::chrono::milliseconds{0});
   }
 }
 

@@ -88,4 +88,8 @@ BrowserKey browserKey(const BrowserKeyEvent& event) {
   return {};
 }
 
+std::chrono::milliseconds holdAfter(std::string_view keyBytes) {
+  return beginsLongerKey(keyBytes) ? kHeldAfterPrefix : std::chrono::milliseconds{0};
+}
+
 }  // namespace zemparoline::terminal::browser

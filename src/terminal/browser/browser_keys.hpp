@@ -5,8 +5,10 @@
 // key codes, so the mapping is the key events' that the Windows console shares; only the
 // character differs, which browsers give without Ctrl applied. Pure, so that it is tested on any
 // machine.
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zemparoline::terminal::browser {
 
@@ -37,5 +39,10 @@ struct BrowserKey {
 };
 
 [[nodiscard]] BrowserKey browserKey(const BrowserKeyEvent& event);
+
+// How long the keys pressed after a key with these bytes wait before they go: after a key that
+// begins a longer one (a lone Esc, Alt+[, Alt+O), long enough for the key decoder to take it
+// alone; else not at all.
+[[nodiscard]] std::chrono::milliseconds holdAfter(std::string_view keyBytes);
 
 }  // namespace zemparoline::terminal::browser

@@ -51,6 +51,17 @@ std::int32_t keyBytes(std::int32_t keyCode, std::int32_t character, std::int32_t
                       char* buffer, std::uint32_t capacity);
 inline constexpr std::int32_t kNoRoom = -2;
 
+// kPressOnly and kNoRoom, for the page to compare with: it knows them only from here.
+ZEMPAROLINE_TO_PAGE(keyPressOnly) std::int32_t keyPressOnly();
+ZEMPAROLINE_TO_PAGE(keyNoRoom) std::int32_t keyNoRoom();
+
+// How long, in milliseconds, the keys pressed after the keydown whose bytes keyBytes put here
+// must wait before readKeys gives them: a key that begins a longer one (a lone Esc, Alt+[,
+// Alt+O) goes last of its read, and what follows waits until the key decoder has taken it
+// alone; 0 for any other key.
+ZEMPAROLINE_TO_PAGE(holdAfterKey)
+double holdAfterKey(const char* bytes, std::uint32_t length);
+
 // Ends the program with this exit status; does not come back.
 [[noreturn]] ZEMPAROLINE_FROM_PAGE(endProgram) void endProgram(std::int32_t status);
 

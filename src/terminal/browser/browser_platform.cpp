@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "console/deadline.hpp"
 #include "console/screen.hpp"
@@ -131,6 +132,18 @@ std::int32_t page::keyBytes(std::int32_t keyCode, std::int32_t character, std::i
   if (key.bytes.size() > capacity) return page::kNoRoom;
   key.bytes.copy(buffer, key.bytes.size());
   return static_cast<std::int32_t>(key.bytes.size());
+}
+
+std::int32_t page::keyPressOnly() {
+  return page::kPressOnly;
+}
+
+std::int32_t page::keyNoRoom() {
+  return page::kNoRoom;
+}
+
+double page::holdAfterKey(const char* bytes, std::uint32_t length) {
+  return static_cast<double>(browser::holdAfter(std::string_view(bytes, length)).count());
 }
 
 std::unique_ptr<Platform> openSystemPlatform() {

@@ -5,10 +5,13 @@ import { describe, test } from 'node:test';
 import { KeyQueue } from '../../program.mjs';
 
 const kBuffer = 64;
-const kPressOnly = -1;
-const kNoRoom = -2;
+// Codes of its own, not the module's: the queue must know them from the program alone.
+const kPressOnly = -7;
+const kNoRoom = -8;
+const kHold = 100;
 
-// The module's side of the queue: a few keydowns' bytes, as the program's key table gives them.
+// The module's side of the queue: a few keydowns' bytes, as the program's key table gives them,
+// its codes, and its holds after the keys that begin longer ones.
 function fakeProgram() {
   const memory = new WebAssembly.Memory({ initial: 1 });
   const table = new Map([
@@ -20,8 +23,14 @@ function fakeProgram() {
     ['65/97/0', [0x61]],
     ['16/0/1', kPressOnly],  // Shift alone
   ]);
+  const prefixes = new Set(['27', '27,91', '27,79']);
   return {
     memory,
+    keyPressOnly: () => kPressOnly,
+    keyNoRoom: () => kNoRoom,
+    holdAfterKey(address, length) {
+      return prefixes.has(new Uint8Array(memory.buffer, address, length).join()) ? kHold : 0;
+    },
     keyBytes(keyCode, character, modifiers, address, capacity) {
       const bytes = table.get(`${keyCode}/${character}/${modifiers}`);
       if (bytes === undefined) return 0;
@@ -106,7 +115,7 @@ describe('the key queue', () => {
       keys.pushKey(a, 2);
       keys.pushText('5', 3);
       assert.deepEqual(fill(), bytes);
-      clock.now += 99;
+      clock.now += kHold - 1;
       assert.equal(keys.ready, false);
       assert.equal(fill(), 0);
       clock.now += 1;
@@ -129,7 +138,7 @@ describe('the key queue', () => {
     keys.pushKey(a, 2);
     fill();
     // The hold has run out by the wait's start: the keys go at once.
-    clock.now += 150;
+    clock.now += kHold + 50;
     await keys.arrival(-1);
     assert.deepEqual(fill(), [0x61]);
   });
