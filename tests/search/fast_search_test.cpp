@@ -205,7 +205,7 @@ struct KnownWork {
 };
 
 // Today's work for known puzzles, the same on every instruction set, since each lane flags its
-// set alike: a change that keeps every outcome but flags more sets (a window one wider, say)
+// set alike: a change that keeps every outcome but flags more sets (a band one wider, say)
 // makes the search slower and fails here; one that flags fewer must show that it misses none.
 TEST(FastSearch, DoesTheKnownWorkForKnownPuzzles) {
   const KnownWork known[] = {
