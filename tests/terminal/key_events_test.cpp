@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -197,6 +199,37 @@ TEST(KeyInput, KeysThatOnlyGoDownAndReleases) {
       pressOf("Ctrl+Break as a key record", down(vk::kCancel, 0, kCtrl), {character(3)}),
       nothingOf("its release, which wine gives as Pause", up(vk::kPause)),
   });
+}
+
+// A held key comes as one record with its count of presses; a key pressed once has a count of 1,
+// or 0 from consoles that leave it unset (the key went down all the same). Every kind of key that
+// a record carries comes that many times, and at least once.
+TEST(KeyInput, ARecordIsItsRepeatCountOfPressesAndAtLeastOne) {
+  const struct {
+    const char* name;
+    KeyEvent event;
+    Key key;
+  } keys[] = {
+      {"a character", down('X', u'x'), character('x')},
+      {"an extended key", down(vk::kLeft), extended(ScanCode::Left)},
+      {"Ctrl+2", down(vk::kDigitTwo, 0, kCtrl), extended(ScanCode::CtrlTwo)},
+      {"Alt with a key", down('A', u'a', kAlt), scanCode(30)},
+  };
+  const struct {
+    std::uint16_t repeatCount;
+    std::size_t presses;
+  } counts[] = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {65535, 65535}};
+  for (const auto& key : keys) {
+    for (const auto& count : counts) {
+      SCOPED_TRACE(std::string(key.name) + " with the repeat count " +
+                   std::to_string(count.repeatCount));
+      KeyEvent event = key.event;
+      event.repeatCount = count.repeatCount;
+      const KeyInput input = KeyEventTranslator{}.keyEvent(event, MonotonicTime::zero());
+      ASSERT_EQ(input.kind, KeyInputKind::Bytes);
+      EXPECT_EQ(decodedKeys(input), std::vector<Key>(count.presses, key.key));
+    }
+  }
 }
 
 // The keys that the key decoder reads from a run of key events, and whether any went down
