@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -81,6 +84,67 @@ TEST(BrowserKey, KeydownsAsTheLineInputReadsThem) {
     const BrowserKey key = browserKey(test.event);
     ASSERT_EQ(key.kind, BrowserKeyKind::Bytes);
     EXPECT_EQ(decoded(key.bytes), test.keys);
+  }
+}
+
+// The modifiers of a keydown that the keys' table tells apart: Shift alone changes only Tab and
+// the function keys, Ctrl with Shift is Ctrl, Alt with Shift is Alt, and Ctrl with Alt is Alt
+// for a named key and AltGr (Ctrl's character) for one that types a control code.
+constexpr std::array<std::uint32_t, 7> kModifierSets{
+    0, kShift, kCtrl, kAlt, kCtrl | kShift, kAlt | kShift, kCtrl | kAlt};
+constexpr std::array<const char*, 7> kModifierNames{
+    "", "Shift+", "Ctrl+", "Alt+", "Ctrl+Shift+", "Alt+Shift+", "Ctrl+Alt+"};
+
+// Each named key of the line input's editing table with each set of modifiers: the key that the
+// Windows console gives for the same press, by its character or its scan code.
+TEST(BrowserKey, EveryEditingKeyWithEveryModifier) {
+  const auto c = [](std::uint8_t code) { return Key::character(code); };
+  const auto x = [](std::uint8_t code) { return Key::extended(static_cast<ScanCode>(code)); };
+  const struct {
+    const char* name;
+    std::uint16_t keyCode;
+    // In the order of kModifierSets.
+    std::array<Key, 7> keys;
+  } cases[] = {
+      {"Enter", 0x0D, {c(13), c(13), c(10), x(28), c(10), x(28), c(10)}},
+      {"Backspace", 0x08, {c(8), c(8), c(127), x(14), c(127), x(14), c(127)}},
+      {"Tab", 0x09, {c(9), x(15), x(148), x(165), x(148), x(165), x(165)}},
+      {"Esc", 0x1B, {c(27), c(27), c(27), c(27), c(27), c(27), c(27)}},
+      {"Ins", 0x2D, {x(82), x(82), x(146), x(162), x(146), x(162), x(162)}},
+      {"Del", 0x2E, {x(83), x(83), x(147), x(163), x(147), x(163), x(163)}},
+      {"Home", 0x24, {x(71), x(71), x(119), x(151), x(119), x(151), x(151)}},
+      {"End", 0x23, {x(79), x(79), x(117), x(159), x(117), x(159), x(159)}},
+      {"Left", 0x25, {x(75), x(75), x(115), x(155), x(115), x(155), x(155)}},
+      {"Right", 0x27, {x(77), x(77), x(116), x(157), x(116), x(157), x(157)}},
+      {"Up", 0x26, {x(72), x(72), x(141), x(152), x(141), x(152), x(152)}},
+      {"Down", 0x28, {x(80), x(80), x(145), x(160), x(145), x(160), x(160)}},
+      {"PgDn", 0x22, {x(81), x(81), x(118), x(161), x(118), x(161), x(161)}},
+      {"F1", 0x70, {x(59), x(84), x(94), x(104), x(94), x(104), x(104)}},
+  };
+  for (const auto& key : cases) {
+    for (std::size_t set = 0; set < kModifierSets.size(); ++set) {
+      SCOPED_TRACE(std::string(kModifierNames[set]) + key.name);
+      const BrowserKey pressed = browserKey(down(key.keyCode, 0, kModifierSets[set]));
+      ASSERT_EQ(pressed.kind, BrowserKeyKind::Bytes);
+      EXPECT_EQ(decoded(pressed.bytes), std::vector<Key>{key.keys[set]});
+    }
+  }
+}
+
+// The letters of the editing table's Ctrl keys: Ctrl makes the control code of the letter in
+// either case, AltGr (Ctrl with Alt) leaves the letter.
+TEST(BrowserKey, EveryCtrlLetterOfTheEditingTable) {
+  for (const char letter : std::string("BEFHJKMNRU")) {
+    SCOPED_TRACE(letter);
+    const auto keyCode = static_cast<std::uint16_t>(letter);
+    const auto lower = static_cast<char16_t>(letter - 'A' + 'a');
+    const Key control = Key::character(static_cast<std::uint8_t>(letter - '@'));
+    EXPECT_EQ(decoded(browserKey(down(keyCode, lower, kCtrl)).bytes), std::vector<Key>{control});
+    EXPECT_EQ(
+        decoded(browserKey(down(keyCode, static_cast<char16_t>(letter), kCtrl | kShift)).bytes),
+        std::vector<Key>{control});
+    EXPECT_EQ(decoded(browserKey(down(keyCode, lower, kCtrl | kAlt)).bytes),
+              std::vector<Key>{Key::character(static_cast<std::uint8_t>(lower))});
   }
 }
 
