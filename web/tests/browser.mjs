@@ -16,6 +16,9 @@
 //     routes      { path: { status, type, body, headers } } answered in place of the page's
 //                 files
 //     scripts     false: the page without JavaScript (Chromium only; no harness script runs)
+//     address     the page at this address instead, from a server of the test's own: without
+//                 the harness's script and server, so with none of the options above but
+//                 viewport, and without errors(), clock, route(), setOffline() and answers()
 // browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff',
 //   'httpCache' (a file fetched again can be answered with 304); what an engine cannot do
 //   throws Unsupported.
@@ -35,7 +38,9 @@
 //            pixels of the viewport
 //   page     evaluate(fn, arg), screenshot(selector) (PNG of the viewport or the element),
 //            setViewport(size), setOffline(offline) (the server drops every connection, and
-//            the engine goes offline too where it can), route(path, answer), reload(), close()
+//            the engine goes offline too where it can), route(path, answer), reload(),
+//            visit() (the page's address opened again in the tab, as a visitor who comes back
+//            does: the engine keeps its caches and service workers), close()
 //   server   answers() (what the page's server has answered so far: { path, status } each)
 //   clock    clock.advance(ms), clock.pause(), clock.resume(), clock.timers(),
 //            clock.timer(delay, within), clock.waitForTimer(delay, within)
@@ -98,19 +103,21 @@ export class Browser {
 
   supports(feature) { return this.#engine.supports(feature); }
 
-  async open({ beforeLoad, clock = false, viewport, phone = false, routes, scripts } = {}) {
-    const server = await startHarnessServer(this.pageFolder,
+  async open({
+    beforeLoad, clock = false, viewport, phone = false, routes, scripts, address,
+  } = {}) {
+    const server = address ? null : await startHarnessServer(this.pageFolder,
       { initScript: initScriptSource({ clock, beforeLoad }), routes, cache: this.#files });
     let page;
     try {
       page = await this.#engine.newPage({ viewport, phone, scripts });
     } catch (error) {
-      await server.close();
+      await server?.close();
       throw error;
     }
-    const pageConsole = new PageConsole(this, page, server);
+    const pageConsole = new PageConsole(this, page, server, address ?? server.address);
     this.#pages.add(pageConsole);
-    await page.goto(server.address);
+    await page.goto(pageConsole.address);
     return pageConsole;
   }
 
@@ -191,8 +198,9 @@ async function cutScreenshot([base64, selector]) {
 
 // The page and its 80 x 25 console.
 export class PageConsole {
-  constructor(browser, page, server) {
+  constructor(browser, page, server, address) {
     this.browser = browser;
+    this.address = address;
     this.engine = browser.engine;
     this.driver = page;
     // The engine's own page (playwright's, puppeteer's, or selenium's driver), for what the
@@ -302,16 +310,23 @@ export class PageConsole {
 
   setViewport(size) { return this.driver.setViewport(size); }
 
+  #harnessServer() {
+    if (!this.server) throw new Error('the page is not served by the harness');
+    return this.server;
+  }
+
   async setOffline(offline) {
-    this.server.setOffline(offline);
+    this.#harnessServer().setOffline(offline);
     if (this.browser.supports('nativeOffline')) await this.driver.setOffline(offline);
   }
 
-  route(path, answer) { this.server.route(path, answer); }
+  route(path, answer) { this.#harnessServer().route(path, answer); }
 
-  answers() { return this.server.answers(); }
+  answers() { return this.#harnessServer().answers(); }
 
   reload() { return this.driver.reload(); }
+
+  visit() { return this.driver.goto(this.address); }
 
   async offersNewPuzzle() { return this.evaluate(isShown, '#again'); }
 
@@ -325,7 +340,7 @@ export class PageConsole {
     try {
       await this.driver.close();
     } finally {
-      await this.server.close();
+      await this.server?.close();
     }
   }
 }

@@ -39,7 +39,8 @@ function executable(path) {
   }
 }
 
-function onPath(names) {
+// The first of the programs found on PATH, or null.
+export function onPath(names) {
   for (const folder of (process.env.PATH ?? '').split(delimiter)) {
     for (const name of names) {
       if (folder && executable(join(folder, name))) return join(folder, name);
@@ -333,7 +334,7 @@ async function until(what, check, timeoutMilliseconds) {
 }
 
 // Ends a child of the tests when they end, even when they end without stopping it.
-function endsWithTheTests(child) {
+export function endsWithTheTests(child) {
   const end = () => child.kill();
   process.once('exit', end);
   child.once('exit', () => process.off('exit', end));
