@@ -368,6 +368,11 @@ std::optional<DecodedKey> decodeSequence(std::string_view bytes, bool complete,
   while (index < bytes.size() && isParameterByte(bytes[index])) ++index;
   const std::size_t parameterEnd = index;
   if (introducer == Introducer::Csi) {
+    // rxvt ends the Shift forms of its "~" keys with '$', elsewhere an intermediate byte.
+    if (index > kStart && index < bytes.size() && bytes[index] == '$') {
+      const std::string_view parameters = bytes.substr(kStart, parameterEnd - kStart);
+      return DecodedKey{sequenceKey(introducer, parameters, '$'), index + 1};
+    }
     while (index < bytes.size() && isIntermediateByte(bytes[index])) ++index;
   }
   if (index == bytes.size()) {
