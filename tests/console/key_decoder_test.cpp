@@ -137,6 +137,96 @@ TEST(KeyDecoderTest, EveryTerminalVariantGivesItsKey) {
   }
 }
 
+// Each key alone and with Shift, Ctrl and Alt, as xterm sends them (the modifier as 1 + Shift
+// + 2 Alt + 4 Ctrl after "1;" or the key's number), gives the PC keyboard's code of that
+// combination; 0 where the PC has none.
+struct ModifiedKeyCase {
+  const char* name;
+  const char* number;  // before the modifier; empty where the plain form has none
+  char final;
+  int plain, shift, ctrl, alt;
+};
+
+std::string xtermForm(const ModifiedKeyCase& key, int modifier) {
+  const bool tilde = key.final == '~';
+  std::string bytes = "\x1b[";
+  if (modifier == 1) {
+    bytes += tilde ? key.number : "";
+  } else {
+    bytes += (tilde ? std::string(key.number) : "1") + ";" + std::to_string(modifier);
+  }
+  return bytes + key.final;
+}
+
+TEST(KeyDecoderTest, EveryKeyWithEachModifierGivesThePcCode) {
+  const ModifiedKeyCase cases[] = {
+      {"Up", "", 'A', 72, 72, 141, 152},        {"Down", "", 'B', 80, 80, 145, 160},
+      {"Right", "", 'C', 77, 77, 116, 157},     {"Left", "", 'D', 75, 75, 115, 155},
+      {"Home", "", 'H', 71, 71, 119, 151},      {"End", "", 'F', 79, 79, 117, 159},
+      {"Centre", "", 'E', 76, 76, 143, 0},      {"Insert", "2", '~', 82, 82, 146, 162},
+      {"Delete", "3", '~', 83, 83, 147, 163},   {"PageUp", "5", '~', 73, 73, 132, 153},
+      {"PageDown", "6", '~', 81, 81, 118, 161}, {"F1", "", 'P', 59, 84, 94, 104},
+      {"F2", "", 'Q', 60, 85, 95, 105},         {"F3", "", 'R', 61, 86, 96, 106},
+      {"F4", "", 'S', 62, 87, 97, 107},         {"F5", "15", '~', 63, 88, 98, 108},
+      {"F6", "17", '~', 64, 89, 99, 109},       {"F7", "18", '~', 65, 90, 100, 110},
+      {"F8", "19", '~', 66, 91, 101, 111},      {"F9", "20", '~', 67, 92, 102, 112},
+      {"F10", "21", '~', 68, 93, 103, 113},     {"F11", "23", '~', 133, 135, 137, 139},
+      {"F12", "24", '~', 134, 136, 138, 140},
+  };
+  for (const ModifiedKeyCase& key : cases) {
+    const std::pair<int, int> forms[] = {{1, key.plain}, {2, key.shift}, {5, key.ctrl},
+                                         {3, key.alt},   {7, key.alt},   {6, key.ctrl}};
+    for (const auto& [modifier, code] : forms) {
+      EXPECT_EQ(describe(decodeAtOnce(xtermForm(key, modifier))), describe({ext(code)}))
+          << key.name << " with modifier " << modifier;
+    }
+  }
+}
+
+TEST(KeyDecoderTest, EveryOtherFormOfAKeyGivesItsCode) {
+  const SequenceCase cases[] = {
+      {"\x1b[C", ext(77)},
+      {"\x1bOB", ext(80)},
+      {"\x1bOD", ext(75)},  // cursor keys
+      {"\x1b[a", ext(72)},
+      {"\x1b[b", ext(80)},
+      {"\x1b[c", ext(77)},  // rxvt Shift+arrows
+      {"\x1bOa", ext(141)},
+      {"\x1bOb", ext(145)},  // rxvt Ctrl+arrows
+      {"\x1bOE", ext(76)},
+      {"\x1bOQ", ext(60)},
+      {"\x1bOR", ext(61)},
+      {"\x1b[12~", ext(60)},
+      {"\x1b[13~", ext(61)},
+      {"\x1b[18~", ext(65)},
+      {"\x1b[19~", ext(66)},
+      {"\x1b[20~", ext(67)},
+      {"\x1b[[B", ext(60)},
+      {"\x1b[[C", ext(61)},
+      {"\x1b[[D", ext(62)},
+      {"\x1b[2^", ext(146)},  // rxvt marks
+      {"\x1b[2@", ext(146)},
+      {"\x1b[3$", ext(83)},  // rxvt Shift+Delete deletes as Delete does
+      {"\x1b[5$", ext(73)},
+      {"\x1b[1;16A", ext(152)},  // every modifier at once counts as Alt
+      // Alt with the first and the last key of each row of the main block.
+      {"\x1b"
+       "1",
+       ext(120)},
+      {"\x1b=", ext(131)},
+      {"\x1bq", ext(16)},
+      {"\x1b]", ext(27)},
+      {"\x1b`", ext(41)},
+      {"\x1b\\", ext(43)},
+      {"\x1b/", ext(53)},
+      {"\x1b\x7f", ext(14)},
+      {"\x1b\r", ext(28)},
+  };
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(describe(decodeAtOnce(c.bytes)), describe({c.key})) << c.bytes.substr(1);
+  }
+}
+
 TEST(KeyDecoderTest, CharactersTheSetLacksGiveAKeyWithoutCode) {
   // The set shows the grave accent, left brace and tilde as letters, so those are lacking too.
   // The glyphs of control codes (♥ 3, ◘ 8, ♪ 13, ← 27) must not act as Ctrl+C, Backspace,
@@ -182,8 +272,10 @@ TEST(KeyDecoderTest, UnknownAndBrokenInputNeverReachesTheLine) {
       {"\x1b[99~7", {kNone, ch('7')}},
       {"\x1b[?1;2c7", {kNone, ch('7')}},  // a terminal's report
       {"\x1b[1;99D7", {kNone, ch('7')}},  // modifier out of range
-      {"\x1b[1 q7", {kNone, ch('7')}},    // intermediate byte
-      {"\x1b[1\x03", {kNone, ch(3)}},     // Ctrl+C still gets through
+      {"\x1b[1;0D7", {kNone, ch('7')}},
+      {"\x1b[1;17D7", {kNone, ch('7')}},
+      {"\x1b[1 q7", {kNone, ch('7')}},  // intermediate byte
+      {"\x1b[1\x03", {kNone, ch(3)}},   // Ctrl+C still gets through
       {"\x1b[1\x1b[A", {kNone, ext(ScanCode::Up)}},
       {"\x1b[[\x01", {kNone, ch(1)}},
       {"\xc4"
