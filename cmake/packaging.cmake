@@ -17,11 +17,15 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # A player's guide in place of the developers' README, with the line ends that every Windows
-  # editor shows.
+  # A player's guide in place of the developers' README, and the notices of the run-time
+  # libraries that the program links statically, with the line ends that every Windows editor
+  # shows.
   configure_file(${PROJECT_SOURCE_DIR}/doc/windows-readme.txt ${PROJECT_BINARY_DIR}/README.txt
                  @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  configure_file(${PROJECT_SOURCE_DIR}/doc/windows-notices.txt ${PROJECT_BINARY_DIR}/NOTICES.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/NOTICES.txt
+                ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   # Unpacked, the zip gives one folder, of the zip's own name.
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -94,6 +94,17 @@ foreach(file IN LISTS page_files)
   list(APPEND page_outputs ${page}/${file})
 endforeach()
 
+# The notices of what the page holds, the program's licence and the screen font's: beside the
+# page for whoever copies it, and not fetched by the page itself.
+set(notice_files ${PROJECT_SOURCE_DIR}/LICENSE ${web_source}/FONT-LICENSE)
+foreach(notice IN LISTS notice_files)
+  get_filename_component(name ${notice} NAME)
+  add_custom_command(OUTPUT ${page}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${notice} ${page}/${name}
+    DEPENDS ${notice})
+  list(APPEND page_notices ${page}/${name})
+endforeach()
+
 # The service worker names its cache after every other file of the page.
 set(cached_files ${page_files} zemparoline.wasm zemparoline-nosimd.wasm screen.woff2)
 string(REPLACE ";" "," cached_files "${cached_files}")
@@ -103,4 +114,4 @@ add_custom_command(OUTPUT ${page}/sw.js
   DEPENDS ${page_outputs} ${web_source}/service_worker.js ${web_source}/service_worker.cmake
   VERBATIM)
 
-add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs} ${page}/sw.js)
+add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs} ${page_notices} ${page}/sw.js)

@@ -34,8 +34,12 @@ def main(charset, font, output):
     options.layout_features = []
     options.hinting = False
     options.desubroutinize = True
-    options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
+    # The names, with the copyright (0), the licence (13) and its address (14), which go with
+    # every copy of the font.
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
     loaded = subset.load_font(font, options)
+    # The glyphs are DejaVu's own: the font keeps its date, and the same font gives the same bytes.
+    loaded.recalcTimestamp = False
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(points))
     subsetter.subset(loaded)

@@ -9,7 +9,7 @@ endif()
 
 if(WINDOWS)
   # The folder that the zip holds.
-  set(expected LICENSE README.txt zemparoline.exe)
+  set(expected LICENSE NOTICES.txt README.txt zemparoline.exe)
 else()
   set(expected bin/zemparoline share/doc/zemparoline/changelog.gz
       share/doc/zemparoline/copyright share/man/man1/zemparoline.1.gz)

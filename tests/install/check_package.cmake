@@ -22,6 +22,16 @@ function(expect_lines what actual)
   endif()
 endfunction()
 
+# check_notices(ARTEFACT): the artefact carries the notice of everything in it.
+function(check_notices artefact)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DARTEFACT=${artefact} -DSCRATCH=${OUT}/notices
+                          -DLINK_MAP=${LINK_MAP} -P ${CMAKE_CURRENT_LIST_DIR}/check_notices.cmake
+                  RESULT_VARIABLE checked OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT checked EQUAL 0)
+    message(FATAL_ERROR "${log}")
+  endif()
+endfunction()
+
 if(WINDOWS)
   file(GLOB zips "${OUT}/*.zip")
   list(LENGTH zips count)
@@ -33,7 +43,9 @@ if(WINDOWS)
   get_filename_component(top "${zips}" NAME_WLE)
   # The folder itself may or may not have an entry of its own.
   string(REGEX REPLACE "(^|\n)${top}/(\n|$)" "\\1" listing "${listing}")
-  expect_lines("the zip" "${listing}" "${top}/LICENSE" "${top}/README.txt" "${top}/zemparoline.exe")
+  expect_lines("the zip" "${listing}" "${top}/LICENSE" "${top}/NOTICES.txt" "${top}/README.txt"
+               "${top}/zemparoline.exe")
+  check_notices("${zips}")
   return()
 endif()
 
@@ -86,6 +98,8 @@ foreach(entry IN LISTS libraries)
     message(FATAL_ERROR "${library} (${owner}) is not in Depends: ${depends}")
   endif()
 endforeach()
+
+check_notices("${debs}")
 
 # The changelog's latest entry is of this version.
 file(STRINGS "${CHANGELOG}" entry LIMIT_COUNT 1)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the release artefacts twice, with no variable set, from two fresh clones of the last
 # commit in folders of different names and depths, and checks that they are byte for byte the
-# same. Usage: tests/install/release_reproducible.sh [FOLDER] (build/reproducible by default)
+# same. The second clone's builds are made for another date first, so that what an earlier
+# release left in a build folder shows too.
+# Usage: tests/install/release_reproducible.sh [FOLDER] (build/reproducible by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(realpath -m "${1:-build/reproducible}")
@@ -9,14 +11,25 @@ source_tree=$PWD
 
 rm -rf "$work"
 clones=("$work/one/zemparoline" "$work/two/other/zemparoline-copy")
-for clone in "${clones[@]}"; do
-  git clone --quiet --no-hardlinks "$source_tree" "$clone"
-  (unset SOURCE_DATE_EPOCH && "$clone/tools/release" "$clone/build/artefacts") > "$clone.log" 2>&1 || {
+
+# release CLONE [DATE]: tools/release in the clone, dated DATE, or else with no variable set.
+release() {
+  local clone=$1
+  (
+    unset SOURCE_DATE_EPOCH
+    [[ -z ${2-} ]] || export SOURCE_DATE_EPOCH=$2
+    "$clone/tools/release" "$clone/build/artefacts"
+  ) >> "$clone.log" 2>&1 || {
     cat "$clone.log" >&2
     echo "release_reproducible: FAILED: tools/release in $clone" >&2
     exit 1
   }
-done
+}
+
+for clone in "${clones[@]}"; do git clone --quiet --no-hardlinks "$source_tree" "$clone"; done
+release "${clones[0]}"
+release "${clones[1]}" 1000000000
+release "${clones[1]}"
 
 status=0
 count=0
