@@ -24,7 +24,7 @@ chmod +x "$work/bin/cpack"
 failures=0
 # expect_failure MESSAGE LEFT COMMAND...: the command ends with status 1, saying MESSAGE, in a
 # folder that held an earlier package with its sum and a file of its own, and leaves in it the
-# files LEFT (in the order of ls).
+# files LEFT (in the order of a glob, hidden ones too).
 expect_failure() {
   local message=$1 expected=$2 status=0
   shift 2
@@ -33,7 +33,7 @@ expect_failure() {
   echo "kept" > "$work/out/notes.txt"
   "$@" > "$work/log" 2>&1 || status=$?
   local left
-  left=$(cd "$work/out" && ls -A | tr '\n' ' ')
+  left=$(cd "$work/out" && shopt -s dotglob nullglob && printf '%s ' *)
   if ((status != 1)) || ! grep -qF "tools/release: FAILED: $message" "$work/log" ||
     [[ $left != "$expected " ]]; then
     cat "$work/log" >&2
