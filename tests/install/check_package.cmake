@@ -1,6 +1,6 @@
 # Makes the release artefact of a build with cpack and checks what a user gets: from a native
 # build the Debian package's files, control fields and changelog, and lintian's verdict where
-# lintian is installed; from a Windows build the zip's listing.
+# lintian is installed; from a Windows build the zip's listing; from both the notices.
 cmake_policy(VERSION 3.21)
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${CPACK}" --config "${BUILD_DIR}/CPackConfig.cmake" -B "${OUT}"
