@@ -1,4 +1,4 @@
-// Complete searches without the screen, in the engine each puzzle goes to: the exact reference
+// Complete searches without the screen, in the engine each puzzle goes to: the exhaustive
 // search, then the fast search on the kernels of each instruction set the processor runs.
 // Besides the time per search, "step" reports the time per evaluated candidate step (shown in
 // seconds, e.g. 1.9n for 1.9 ns), from the step count of a counting run of the same search.
@@ -34,7 +34,7 @@ void reportSteps(benchmark::State& run, std::uint64_t counted) {
 }
 
 template <typename Arithmetic, typename State>
-void referenceSearch(benchmark::State& run, Puzzle<Arithmetic> puzzle) {
+void exhaustiveSearch(benchmark::State& run, Puzzle<Arithmetic> puzzle) {
   State state;
   LevelSets<typename Arithmetic::Value> sets;
   const auto counted =
@@ -75,7 +75,7 @@ const Puzzle<NarrowArithmetic> kWrapping{"1_3_10_10_10_10_to_232", {1, 3, 10, 10
 template <typename Arithmetic, typename State>
 void registerPuzzle(const char* engine, const Puzzle<Arithmetic>& puzzle) {
   const std::string name = std::string(engine) + "/" + puzzle.name;
-  benchmark::RegisterBenchmark((name + "/reference").c_str(), referenceSearch<Arithmetic, State>,
+  benchmark::RegisterBenchmark((name + "/exhaustive").c_str(), exhaustiveSearch<Arithmetic, State>,
                                puzzle)
       ->Unit(benchmark::kMillisecond);
   for (const InstructionSet set : kInstructionSets) {
