@@ -27,8 +27,8 @@ std::optional<Key> Keyboard::next() {
 
 void Keyboard::waitForNewKey(std::optional<MonotonicTime> deadline) {
   pollsTookInput_ = false;
-  // Keys typed before the call are waiting even when they have not been read yet.
-  takeAvailable();
+  // Keys typed before the call are waiting even when they have not been read yet: all of them.
+  takeQueued();
   const std::size_t waitingBefore = queue_.size();
   while (queue_.size() == waitingBefore) {
     if (deadline && platform_.monotonicNow() >= *deadline) return;
@@ -66,6 +66,15 @@ void Keyboard::takeAvailable() {
     const InputStatus status = readOnce(platform_.monotonicNow());
     if (status != InputStatus::Bytes && status != InputStatus::ModifierPressed) return;
   }
+}
+
+void Keyboard::takeQueued() {
+  buffer_.clear();
+  const InputStatus status = platform_.readQueued(buffer_);
+  const MonotonicTime now = platform_.monotonicNow();
+  if (status == InputStatus::Bytes) decoder_.feed(buffer_, now, queue_);
+  if (status == InputStatus::EndOfInput) decoder_.finish(queue_);
+  decoder_.settle(now, queue_);
 }
 
 std::optional<Key> Keyboard::takeFront() {

@@ -39,6 +39,8 @@ class Keyboard {
   // Reads what has arrived without waiting; stops after a bounded number of reads, so that an
   // endless stream cannot keep it here.
   void takeAvailable();
+  // Takes all the input queued now, however much.
+  void takeQueued();
   // The oldest key, taken out of the queue; nothing when the queue is empty.
   std::optional<Key> takeFront();
   void discardWaiting();

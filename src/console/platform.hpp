@@ -62,6 +62,14 @@ class Platform {
   // The console calls present() before every read that may wait (no deadline, or one still to
   // come), so the user always sees the screen being typed at.
   virtual InputStatus readInput(std::string& bytes, std::optional<MonotonicTime> deadline) = 0;
+  // Appends all the input that is queued at the call, however much, without waiting, and gives
+  // Bytes when there was any; otherwise what readInput gives for a deadline that has passed.
+  // Queued: typed or sent before the call and held for the program, by the back end or by the
+  // system, as far as the back end can see; what arrives during the call may be left for the
+  // next read, so that an endless writer cannot keep the call going. A press without bytes
+  // among it is taken and brings nothing. Keys that a back end holds behind one that begins a
+  // longer key may stay held.
+  virtual InputStatus readQueued(std::string& bytes) = 0;
   // Whether the keys come from a terminal or console (true), or are the bytes of a file or a
   // pipe, where a line feed ends a line. Fixed for the run.
   [[nodiscard]] virtual bool inputIsTerminal() const = 0;

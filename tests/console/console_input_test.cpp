@@ -252,6 +252,21 @@ TEST_F(ConsoleInputTest, TimedWaitWithAKeyBeforeTheCallRunsItsFullTime) {
   EXPECT_EQ(console.pollKey(), "");
 }
 
+// However much was typed before the call, and in however many reads it comes, all of it is
+// waiting when the wait begins: none of it ends the wait, and the emptying takes all of it.
+TEST_F(ConsoleInputTest, TimedWaitWithMuchTypedAheadRunsItsFullTime) {
+  constexpr int kReads = 100;
+  constexpr int kReadSize = 4096;
+  for (int read = 0; read < kReads; ++read) platform.type(std::string(kReadSize, '7'));
+  platform.type("k", seconds(12));
+  console.waitForKey(10);
+  EXPECT_EQ(platform.monotonicNow(), seconds(10));
+  int drained = 0;
+  while (console.pollKey() == "7") ++drained;
+  EXPECT_EQ(drained, kReads * kReadSize);
+  EXPECT_TRUE(platform.inputLeft());
+}
+
 TEST_F(ConsoleInputTest, LoneEscEndsTheTimedWaitAfterItsTimeout) {
   platform.type("\x1b", seconds(2));
   console.waitForKey(10);

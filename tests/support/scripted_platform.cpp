@@ -35,6 +35,16 @@ console::InputStatus ScriptedPlatform::readInput(std::string& bytes,
   return console::InputStatus::TimedOut;
 }
 
+console::InputStatus ScriptedPlatform::readQueued(std::string& bytes) {
+  const std::size_t before = bytes.size();
+  while (!chunks_.empty() && chunks_.front().arrival <= now_) {
+    if (!chunks_.front().modifierAlone) bytes += chunks_.front().bytes;
+    chunks_.pop_front();
+  }
+  if (chunks_.empty()) bytes += endless_;
+  return bytes.size() > before ? console::InputStatus::Bytes : console::InputStatus::TimedOut;
+}
+
 void ScriptedPlatform::present(const console::Screen& screen) {
   presented_ = screen;
   ++presents_;

@@ -53,6 +53,9 @@ class ScriptedPlatform : public console::Platform {
   // nothing more.
   console::InputStatus readInput(std::string& bytes,
                                  std::optional<console::MonotonicTime> deadline) override;
+  // The chunks that have arrived by now, and once the script is used up one read of the
+  // endless writer's.
+  console::InputStatus readQueued(std::string& bytes) override;
   [[nodiscard]] bool inputIsTerminal() const override { return inputIsTerminal_; }
   void present(const console::Screen& screen) override;
   console::MonotonicTime monotonicNow() override { return now_; }

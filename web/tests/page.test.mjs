@@ -172,24 +172,31 @@ describeEngines('the page', { timeout: 180_000 }, (engine) => {
       await closePage();
     });
 
-  test('the wait for a key ends by itself after ten seconds', async () => {
-    await openPage({ clock: true });
-    await screen.paste('3\n7\n2\n9\n1\n4\n347\n');
-    await screen.waitForRow(20, kTimeLine);
-    // The page's time stands still from the moment the wait has begun; it then ends at ten
-    // seconds of it, not a millisecond before.
-    await screen.clock.waitForTimer(10_000);
-    await screen.clock.pause();
-    const wait = await screen.clock.timer(10_000);
-    await screen.clock.advance(wait.remaining - 1);
-    // A wait that ended early would have offered the new puzzle by the next frames.
-    await screen.evaluate(() => new Promise((resolve) => {
-      requestAnimationFrame(() => requestAnimationFrame(resolve));
-    }));
-    assert.equal(await screen.offersNewPuzzle(), false, 'ended before ten seconds');
-    await screen.clock.advance(1);
-    await screen.waitForNewPuzzleOffer();
-    assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
-    await closePage();
-  });
+  // Keys pasted behind the puzzle are all waiting when the wait begins, however many: none of
+  // them ends it. Taking them in takes some of the wait's time (`within`).
+  for (const [what, behind, within] of [
+    ['the wait for a key ends by itself after ten seconds', '', undefined],
+    ['300,000 keys pasted behind the puzzle leave the wait its ten seconds', '5'.repeat(300_000),
+      5_000]]) {
+    test(what, async () => {
+      await openPage({ clock: true });
+      await screen.paste(`3\n7\n2\n9\n1\n4\n347\n${behind}`);
+      await screen.waitForRow(20, kTimeLine);
+      // The page's time stands still from the moment the wait has begun; it then ends at ten
+      // seconds of it, not a millisecond before.
+      await screen.clock.waitForTimer(10_000, within);
+      await screen.clock.pause();
+      const wait = await screen.clock.timer(10_000, within);
+      await screen.clock.advance(wait.remaining - 1);
+      // A wait that ended early would have offered the new puzzle by the next frames.
+      await screen.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      }));
+      assert.equal(await screen.offersNewPuzzle(), false, 'ended before ten seconds');
+      await screen.clock.advance(1);
+      await screen.waitForNewPuzzleOffer();
+      assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
+      await closePage();
+    });
+  }
 });

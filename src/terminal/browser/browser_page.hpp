@@ -35,9 +35,10 @@ ZEMPAROLINE_FROM_PAGE(ring) void ring();
 // Waits until keys have been typed or the time is up (a negative time: as long as it takes),
 // then moves up to `capacity` bytes of them into the buffer. Gives the count moved; 0 when the
 // time ran out; kPressOnly when the next key is a press that brings no bytes (Shift, Ctrl or
-// Alt alone, a lock key). Time 0 is a poll: keys pressed before the call count, and those pressed
-// while the program ran are let in first. The program is suspended while it waits, so the page
-// goes on. The page maps its keydowns to bytes with keyBytes, called from inside readKeys.
+// Alt alone, a lock key). Time 0 is a poll: keys pressed before the first poll since the program
+// last waited count, and those pressed while the program ran are let in first; so polls end,
+// however fast keys come. The program is suspended while it waits, so the page goes on. The
+// page maps its keydowns to bytes with keyBytes, called from inside readKeys.
 [[nodiscard]] ZEMPAROLINE_FROM_PAGE(readKeys) std::int32_t
     readKeys(char* buffer, std::uint32_t capacity, double timeoutMilliseconds);
 inline constexpr std::int32_t kPressOnly = -1;

@@ -59,6 +59,20 @@ class BrowserPage final : public console::Platform, private RunEndSteps {
     }
   }
 
+  // The page's polls give only the keys pressed before the first of them, until the program
+  // next waits: polling until nothing comes takes all that was queued, however much.
+  InputStatus readQueued(std::string& bytes) override {
+    const std::size_t before = bytes.size();
+    for (;;) {
+      std::array<char, 4096> buffer{};
+      const std::int32_t count = page::readKeys(buffer.data(), buffer.size(), 0);
+      if (count == page::kPressOnly) continue;
+      if (count <= 0) break;
+      bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return bytes.size() > before ? InputStatus::Bytes : InputStatus::TimedOut;
+  }
+
   // The page's keys: Enter is a carriage return there, and Ctrl+J does nothing.
   [[nodiscard]] bool inputIsTerminal() const override { return true; }
 

@@ -40,6 +40,12 @@ bool isTerminal(int fd) {
   return ::isatty(fd) == 1;
 }
 
+std::optional<std::size_t> queuedBytes(int fd) {
+  int count = 0;
+  if (::ioctl(fd, FIONREAD, &count) != 0 || count < 0) return std::nullopt;
+  return static_cast<std::size_t>(count);
+}
+
 console::MonotonicTime steadyNow() {
   return std::chrono::steady_clock::now().time_since_epoch();
 }

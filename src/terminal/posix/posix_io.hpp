@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/platform.hpp"
@@ -18,6 +20,10 @@ bool writeAll(int fd, std::string_view bytes);
 [[nodiscard]] bool keepStandardStreamsOpen();
 
 [[nodiscard]] bool isTerminal(int fd);
+
+// The bytes waiting to be read on a descriptor: a terminal's input queue, a pipe's, what is
+// left of a file; nothing where the system cannot tell.
+[[nodiscard]] std::optional<std::size_t> queuedBytes(int fd);
 
 // The clock of the deadlines: monotonic, from an arbitrary start.
 [[nodiscard]] console::MonotonicTime steadyNow();

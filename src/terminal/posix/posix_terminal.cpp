@@ -29,6 +29,10 @@ namespace {
 // Application cursor keys and keypad transmit mode, for the run.
 constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
 
+constexpr std::size_t kReadSize = 512;
+// What is taken as queued where the system cannot tell: 64 reads.
+constexpr std::size_t kUnknownQueue = 64 * kReadSize;
+
 // poll() waits without a limit for -1.
 int pollTimeout(std::optional<MonotonicTime> deadline) {
   return static_cast<int>(console::waitMilliseconds(deadline, steadyNow(), INT_MAX).value_or(-1));
@@ -99,6 +103,25 @@ InputStatus PosixTerminal::readInput(std::string& bytes, std::optional<Monotonic
   }
 }
 
+// Queued: the keys taken when the terminal was taken again, and what the terminal's input queue
+// or the pipe holds at the call, read to that count; a writer that goes on meanwhile adds
+// nothing to it.
+InputStatus PosixTerminal::readQueued(std::string& bytes) {
+  handleSignals();
+  const std::size_t before = bytes.size();
+  bytes += typedAhead_;
+  typedAhead_.clear();
+  std::size_t left = inputEnded_ ? 0 : queuedBytes(STDIN_FILENO).value_or(kUnknownQueue);
+  pollfd watched{STDIN_FILENO, POLLIN, 0};
+  while (left > 0 && ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0) {
+    std::size_t read = 0;
+    if (readAvailable(bytes, &read) != InputStatus::Bytes) break;
+    left -= std::min(left, read);
+  }
+  if (bytes.size() > before) return InputStatus::Bytes;
+  return inputEnded_ ? InputStatus::EndOfInput : InputStatus::TimedOut;
+}
+
 void PosixTerminal::present(const console::Screen& screen) {
   handleSignals();
   shown_ = screen;
@@ -162,10 +185,11 @@ void PosixTerminal::takeTypedAhead(const termios& modesInForce) {
   typedAhead_ += bytes;
 }
 
-std::optional<InputStatus> PosixTerminal::readAvailable(std::string& bytes) {
-  std::array<char, 512> buffer{};
+std::optional<InputStatus> PosixTerminal::readAvailable(std::string& bytes, std::size_t* read) {
+  std::array<char, kReadSize> buffer{};
   const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
   if (count > 0) {
+    if (read != nullptr) *read = static_cast<std::size_t>(count);
     appendTyped(bytes, std::string_view(buffer.data(), static_cast<std::size_t>(count)), typed_);
     return InputStatus::Bytes;
   }

@@ -39,6 +39,7 @@ class PosixTerminal final : public console::Platform, private RunEndSteps {
 
   console::InputStatus readInput(std::string& bytes,
                                  std::optional<console::MonotonicTime> deadline) override;
+  console::InputStatus readQueued(std::string& bytes) override;
   [[nodiscard]] bool inputIsTerminal() const override { return inputIsTerminal_; }
   void present(const console::Screen& screen) override;
   console::MonotonicTime monotonicNow() override;
@@ -55,7 +56,9 @@ class PosixTerminal final : public console::Platform, private RunEndSteps {
   [[noreturn]] void exitProcess(int status) override;
 
   void takeTypedAhead(const termios& modesInForce);
-  std::optional<console::InputStatus> readAvailable(std::string& bytes);
+  // One read of what has arrived; `read` receives the count of bytes read.
+  std::optional<console::InputStatus> readAvailable(std::string& bytes,
+                                                    std::size_t* read = nullptr);
   console::InputStatus endOfInput();
   void handleSignals();
   void suspend();

@@ -165,6 +165,29 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
     }
   }
 
+  // Queued: the records in the console's input at the call, or all that the pipe's reader holds
+  // (at most kMostWaiting and one read), with the keys already waiting to go; keys held behind
+  // a prefix stay held.
+  InputStatus readQueued(std::string& bytes) override {
+    std::string arrived;
+    if (pipe_) {
+      if (pipe_->take(arrived, std::string::npos)) inputEnded_ = true;
+    } else {
+      DWORD waiting = 0;
+      if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0) waiting = 0;
+      while (waiting > 0 && !inputEnded_) {
+        const DWORD taken = std::min<DWORD>(waiting, kRecordsPerRead);
+        (void)takeConsoleRecords(taken);
+        waiting -= taken;
+      }
+    }
+    takeBreaks();
+    keys_.take(steadyNow(), arrived);
+    bytes += arrived;
+    if (!arrived.empty()) return InputStatus::Bytes;
+    return inputEnded_ && keys_.empty() ? InputStatus::EndOfInput : InputStatus::TimedOut;
+  }
+
   [[nodiscard]] bool inputIsTerminal() const override { return inputIsConsole_; }
 
   void present(const console::Screen& screen) override {
@@ -235,19 +258,24 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
     if (pipe_) {
       if (pipe_->take(arrived)) inputEnded_ = true;
     } else {
-      modifierPressed = takeConsoleRecords();
+      modifierPressed = takeConsoleRecords(kRecordsPerRead);
     }
-    // The keys pressed before a break are in the console's input by the time the break comes:
-    // they go first.
+    takeBreaks();
+    return modifierPressed;
+  }
+
+  // The keys pressed before a break are in the console's input by the time the break comes:
+  // they go first.
+  void takeBreaks() {
     for (int breaks = gConsole.breaks.exchange(0); breaks > 0; --breaks) {
       if (keyEventTranslator_.breakEvent(steadyNow())) {
         keys_.push(std::string(1, static_cast<char>(console::key_code::kBreak)));
       }
     }
-    return modifierPressed;
   }
 
-  bool takeConsoleRecords() {
+  // At most `most` of the console's input records, as many as kRecordsPerRead.
+  bool takeConsoleRecords(DWORD most) {
     DWORD waiting = 0;
     if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0) {
       inputEnded_ = true;
@@ -256,7 +284,8 @@ class WindowsConsole final : public console::Platform, private RunEndSteps {
     if (waiting == 0) return false;
     std::array<INPUT_RECORD, kRecordsPerRead> records{};
     DWORD count = 0;
-    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(waiting, records.size()));
+    const auto wanted =
+        static_cast<DWORD>(std::min<std::size_t>(std::min(waiting, most), records.size()));
     if (ReadConsoleInputW(input_, records.data(), wanted, &count) == 0) {
       inputEnded_ = true;
       return false;

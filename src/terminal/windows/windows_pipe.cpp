@@ -23,9 +23,9 @@ std::optional<PipeReader> PipeReader::start(HANDLE input) {
   return PipeReader(std::move(channel));
 }
 
-bool PipeReader::take(std::string& bytes) {
+bool PipeReader::take(std::string& bytes, std::size_t most) {
   const std::lock_guard<std::mutex> lock(channel_->mutex);
-  const std::size_t count = std::min(channel_->bytes.size(), kMostPerTake);
+  const std::size_t count = std::min(channel_->bytes.size(), most);
   bytes.append(channel_->bytes, 0, count);
   channel_->bytes.erase(0, count);
   channel_->taken.notify_one();

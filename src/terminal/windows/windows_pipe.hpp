@@ -21,9 +21,9 @@ class PipeReader {
 
   // Signalled while bytes or the end are there to be taken.
   [[nodiscard]] HANDLE arrived() const { return channel_->arrived; }
-  // Appends the bytes that have arrived, at most kMostPerTake of them, as one read of a pipe
-  // gives; true once the input has ended and all is taken.
-  bool take(std::string& bytes);
+  // Appends the bytes that have arrived, at most `most` of them (kMostPerTake: as one read of a
+  // pipe gives); true once the input has ended and all is taken.
+  bool take(std::string& bytes, std::size_t most = kMostPerTake);
 
   static constexpr std::size_t kMostPerTake = 4096;
   // The reading thread waits while this much is untaken, as a writer waits on a full pipe: an
