@@ -84,8 +84,8 @@ add_custom_command(OUTPUT ${page}/screen.woff2
   DEPENDS ${web_source}/screen_font.py ${PROJECT_SOURCE_DIR}/src/console/charset.cpp
   COMMENT "Cutting the screen font")
 
-set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs manifest.webmanifest
-  icon.svg)
+set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs share.mjs
+  manifest.webmanifest icon.svg)
 set(page_outputs ${page}/zemparoline.wasm ${page}/zemparoline-nosimd.wasm ${page}/screen.woff2)
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT ${page}/${file}

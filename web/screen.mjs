@@ -40,6 +40,9 @@ export class PageScreen {
     this.showCursor(1, 1);
   }
 
+  // The rows' text, from row 1.
+  text() { return this.#rows.map((row) => row.textContent); }
+
   showRow(row, text) {
     const element = this.#rows[row - 1];
     if (element.textContent === text) return;

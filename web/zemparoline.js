@@ -4,6 +4,8 @@
 import { PageInput } from './input.mjs';
 import { eventClock, KeyQueue, runProgram } from './program.mjs';
 import { Bell, PageScreen } from './screen.mjs';
+import { copyText, puzzleAddress, reportText, shareAddress, takeAddressPuzzle } from
+  './share.mjs';
 
 // The smallest module with a 128-bit SIMD instruction: engines that validate it run the
 // program's lanes in vectors.
@@ -207,6 +209,52 @@ class AgainButton {
   }
 }
 
+// What the buttons after a report tell.
+const kTold = {
+  copied: 'Kopirano.',
+  addressCopied: 'Adresa zadatka je kopirana.',
+  refused: 'Preglednik nije dopustio kopiranje.',
+};
+
+// After a run's report, "Kopiraj" copies it as text and "Podijeli" (shown on touch screens)
+// shares the puzzle's address; a line says how it went.
+class TakeAwayButtons {
+  #copy;
+  #share;
+  #told;
+  #report = null;
+  #address = null;
+
+  constructor({ copy, share, told }) {
+    this.#copy = copy;
+    this.#share = share;
+    this.#told = told;
+    copy.addEventListener('click', async () => {
+      this.#tell((await copyText(this.#report)) ? kTold.copied : kTold.refused);
+    });
+    share.addEventListener('click', async () => {
+      const outcome = await shareAddress(this.#address);
+      this.#tell({ copied: kTold.addressCopied, failed: kTold.refused }[outcome] ?? '');
+    });
+  }
+
+  offer(rows) {
+    this.#report = reportText(rows);
+    this.#address = puzzleAddress(rows, location.href);
+    this.#copy.hidden = this.#report === null;
+    this.#share.hidden = this.#address === null;
+    this.#tell('');
+  }
+
+  withdraw() {
+    this.#copy.hidden = true;
+    this.#share.hidden = true;
+    this.#tell('');
+  }
+
+  #tell(text) { this.#told.textContent = text; }
+}
+
 // What the program shows goes to the screen and the bell. Its first wait for the user warms
 // the engine up, once for the page.
 let warming = null;
@@ -223,7 +271,8 @@ function programView(screen, bell) {
 }
 
 // The life of the runs: each from a blank screen to its end or its failure, after which the
-// last screen stays and the button offers the next.
+// last screen stays and the button offers the next. The first types the puzzle of the page's
+// address, if any, as a paste would.
 class Runs {
   #screen;
   #keys;
@@ -231,14 +280,17 @@ class Runs {
   #view;
   #failure;
   #again;
+  #takeAway;
+  #addressPuzzle = takeAddressPuzzle();
 
-  constructor({ screen, bell, keys, input, failure, again }) {
+  constructor({ screen, bell, keys, input, failure, again, takeAway }) {
     this.#screen = screen;
     this.#keys = keys;
     this.#input = input;
     this.#view = programView(screen, bell);
     this.#failure = failure;
     this.#again = new AgainButton(again, () => this.play());
+    this.#takeAway = new TakeAwayButtons(takeAway);
   }
 
   async play() {
@@ -259,9 +311,12 @@ class Runs {
 
   #begin() {
     this.#again.withdraw();
+    this.#takeAway.withdraw();
     this.#failure.hidden = true;
     setRunState('loading');
     this.#keys.clear();
+    this.#keys.pushText(this.#addressPuzzle, eventClock());
+    this.#addressPuzzle = '';
     this.#screen.reset();
     this.#input.accepting = true;
     this.#input.focus();
@@ -274,6 +329,7 @@ class Runs {
     this.#keys.clear();
     setRunState('ended');
     this.#again.offer();
+    this.#takeAway.offer(this.#screen.text());
   }
 
   #fail(error) {
@@ -316,7 +372,9 @@ function start() {
   keepKeysWithTheProgram(holder, input);
   askBeforeLeavingARun(input);
   new Runs({ screen, bell: new Bell(), keys, input, failure: document.getElementById('failure'),
-    again: document.getElementById('again') }).play();
+    again: document.getElementById('again'),
+    takeAway: { copy: document.getElementById('copy'), share: document.getElementById('share'),
+      told: document.getElementById('told') } }).play();
   keepThePageOffline();
 }
 

@@ -19,6 +19,7 @@
 //     address     the page at this address instead, from a server of the test's own: without
 //                 the harness's script and server, so with none of the options above but
 //                 viewport, and without errors(), clock, route(), setOffline() and answers()
+//     hash        the address's fragment, such as '#3,7,2,9,1,4,347'
 // browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff',
 //   'httpCache' (a file fetched again can be answered with 304); what an engine cannot do
 //   throws Unsupported.
@@ -104,7 +105,7 @@ export class Browser {
   supports(feature) { return this.#engine.supports(feature); }
 
   async open({
-    beforeLoad, clock = false, viewport, phone = false, routes, scripts, address,
+    beforeLoad, clock = false, viewport, phone = false, routes, scripts, address, hash = '',
   } = {}) {
     const server = address ? null : await startHarnessServer(this.pageFolder,
       { initScript: initScriptSource({ clock, beforeLoad }), routes, cache: this.#files });
@@ -117,7 +118,7 @@ export class Browser {
     }
     const pageConsole = new PageConsole(this, page, server, address ?? server.address);
     this.#pages.add(pageConsole);
-    await page.goto(pageConsole.address);
+    await page.goto(pageConsole.address + hash);
     return pageConsole;
   }
 
