@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# tools/setup when apt cannot install a need: on a PATH without ninja, whose apt-get is a stub
+# that fails as apt does, the setup ends with status 1 and says in one line what is missing,
+# which package it could not install, for what, and apt's reason.
+set -euo pipefail
+setup=$(cd "$(dirname "$0")/../.." && pwd)/tools/setup
+bin=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-setup-test.XXXXXX")
+trap 'rm -rf "$bin"' EXIT
+
+IFS=: read -ra folders <<< "$PATH"
+for folder in "${folders[@]}"; do
+  for command in "$folder"/*; do
+    name=${command##*/}
+    [[ -f $command && -x $command && ! -e $bin/$name ]] || continue
+    case $name in
+      apt-get | sudo | ninja) ;;
+      *) ln -s "$command" "$bin/$name" ;;
+    esac
+  done
+done
+# apt-get as it fails in the mode of STUB_APT: a package it does not know, or a download that
+# fails once the package is found.
+cat > "$bin/apt-get" << 'STUB'
+#!/usr/bin/env bash
+[[ " $* " == *" update "* ]] && exit 0
+case $STUB_APT in
+  unknown) echo "E: Unable to locate package ninja-build" >&2 ;;
+  download)
+    [[ " $* " == *" -s "* ]] && exit 0
+    echo "W: Some index files failed to download." >&2
+    echo "E: Failed to fetch http://deb.debian.org/debian/pool/main/n/ninja-build/ninja-build_1.11.1-1_amd64.deb  Temporary failure resolving 'deb.debian.org'" >&2
+    ;;
+esac
+exit 100
+STUB
+printf '#!/bin/sh\nexec "$@"\n' > "$bin/sudo"
+chmod +x "$bin/apt-get" "$bin/sudo"
+
+failures=0
+# mode|need|what the one line that the setup ends with says
+while IFS='|' read -r mode need expected; do
+  status=0
+  errors=$(STUB_APT=$mode PATH=$bin "$setup" "$need" 2>&1 > /dev/null) || status=$?
+  ours=$(grep -c '^tools/setup: missing: ' <<< "$errors" || true)
+  if ((status != 1 || ours != 1)) || [[ $(tail -n 1 <<< "$errors") != *"$expected"* ]]; then
+    echo "FAILED ($mode, $need): status $status, expected one line with"$'\n'"$expected"
+    echo "got:"$'\n'"$errors"
+    failures=$((failures + 1))
+  fi
+done << CASES
+unknown|build|tools/setup: missing: Ninja; apt cannot install ninja-build (for Ninja): Unable to locate package ninja-build
+download|build|tools/setup: missing: Ninja; apt cannot install ninja-build: Failed to fetch http://deb.debian.org/debian/pool/main/n/ninja-build/ninja-build_1.11.1-1_amd64.deb  Temporary failure resolving 'deb.debian.org'
+CASES
+((failures == 0))
