@@ -13,6 +13,14 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # The platform file of the system, which CMake itself does not have.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 
+# The system's ar cannot index WebAssembly objects: LLVM's of the same version (Debian's llvm-N,
+# which clang only recommends), also over an ar that an earlier configuration found.
+foreach(tool ar ranlib)
+  string(TOUPPER ${tool} name)
+  find_program(ZEMPAROLINE_WASM_${name} llvm-${tool}-${ZEMPAROLINE_WASM_CLANG_VERSION} REQUIRED)
+  set(CMAKE_${name} ${ZEMPAROLINE_WASM_${name}} CACHE FILEPATH "LLVM's ${tool}" FORCE)
+endforeach()
+
 # The wasm32 libc++ is built without exceptions or threads.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld")
