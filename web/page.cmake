@@ -31,17 +31,6 @@ set(ZEMPAROLINE_SCREEN_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf 
 set(web_source ${PROJECT_SOURCE_DIR}/web)
 set(page ${PROJECT_BINARY_DIR}/page)
 
-# The page needs no package; its tests drive browsers with the npm packages in web/.
-find_program(ZEMPAROLINE_NPM npm REQUIRED)
-set(npm_stamp ${PROJECT_BINARY_DIR}/npm-installed.stamp)
-add_custom_command(OUTPUT ${npm_stamp}
-  COMMAND ${ZEMPAROLINE_NPM} ci --no-audit --no-fund --loglevel=error
-  COMMAND ${CMAKE_COMMAND} -E touch ${npm_stamp}
-  WORKING_DIRECTORY ${web_source}
-  DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
-  COMMENT "Installing the page tests' npm packages")
-add_custom_target(zemparoline_page_test_packages ALL DEPENDS ${npm_stamp})
-
 # The program made able to suspend while it waits.
 set(suspendable ${ZEMPAROLINE_WASM_OPT} -O3 --asyncify
   --pass-arg=asyncify-imports@zemparoline.readKeys -O3 --strip-debug --strip-producers)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# tools/setup when apt cannot install a need: on a PATH without ninja, whose apt-get is a stub
-# that fails as apt does, the setup ends with status 1 and says in one line what is missing,
-# which package it could not install, for what, and apt's reason.
+# tools/setup when apt cannot install a need: on a PATH without ninja and with a node too old
+# for the page's tests, whose apt-get is a stub that fails as apt does, the setup ends with
+# status 1 and says in one line what is missing, which package it could not install, for what,
+# and apt's reason.
 set -euo pipefail
 setup=$(cd "$(dirname "$0")/../.." && pwd)/tools/setup
 bin=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-setup-test.XXXXXX")
@@ -13,7 +14,7 @@ for folder in "${folders[@]}"; do
     name=${command##*/}
     [[ -f $command && -x $command && ! -e $bin/$name ]] || continue
     case $name in
-      apt-get | sudo | ninja) ;;
+      apt-get | sudo | ninja | node) ;;
       *) ln -s "$command" "$bin/$name" ;;
     esac
   done
@@ -34,7 +35,8 @@ esac
 exit 100
 STUB
 printf '#!/bin/sh\nexec "$@"\n' > "$bin/sudo"
-chmod +x "$bin/apt-get" "$bin/sudo"
+printf '#!/bin/sh\necho v16.20.2\n' > "$bin/node"
+chmod +x "$bin/apt-get" "$bin/sudo" "$bin/node"
 
 failures=0
 # mode|need|what the one line that the setup ends with says
@@ -50,5 +52,6 @@ while IFS='|' read -r mode need expected; do
 done << CASES
 unknown|build|tools/setup: missing: Ninja; apt cannot install ninja-build (for Ninja): Unable to locate package ninja-build
 download|build|tools/setup: missing: Ninja; apt cannot install ninja-build: Failed to fetch http://deb.debian.org/debian/pool/main/n/ninja-build/ninja-build_1.11.1-1_amd64.deb  Temporary failure resolving 'deb.debian.org'
+unknown|web|node 18.19 or newer with npm (node v16.20.2 at $bin/node is too old)
 CASES
 ((failures == 0))

@@ -19,6 +19,8 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 
+import { testPackage } from './packages.mjs';
+
 export const kEngines = ['chromium', 'firefox', 'webkit'];
 
 export class Unsupported extends Error {}
@@ -161,7 +163,7 @@ const kChromiumFlags = [
 ];
 
 async function launchChromium({ browser: executablePath }) {
-  const { chromium } = await import('playwright-core');
+  const { chromium } = await testPackage('playwright-core');
   const browser = await chromium.launch({
     executablePath, headless: true, chromiumSandbox: process.getuid?.() !== 0,
     args: kChromiumFlags,
@@ -248,7 +250,7 @@ const kFirefoxPreferences = {
 };
 
 async function launchFirefox({ browser: executablePath }) {
-  const { default: puppeteer } = await import('puppeteer-core');
+  const { default: puppeteer } = await testPackage('puppeteer-core');
   const profile = mkdtempSync(join(tmpdir(), 'zemparoline-firefox-'));
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', executablePath, headless: true,
@@ -441,7 +443,7 @@ function webDriverKey(key) {
 }
 
 async function launchWebKit({ browser: driverPath, xvfb, miniBrowser }) {
-  const { Builder, By } = await import('selenium-webdriver');
+  const { Builder, By } = await testPackage('selenium-webdriver');
   const display = xvfb ? await startXvfb(xvfb) : { display: process.env.DISPLAY, stop() {} };
   let driverServer;
   let driver;

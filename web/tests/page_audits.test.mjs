@@ -3,10 +3,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import axe from 'axe-core';
-
 import { describeEngines } from './browser.mjs';
+import { testPackage } from './packages.mjs';
 import { kTimeLine, pageFixture } from './page_fixture.mjs';
+
+const { default: axe } = await testPackage('axe-core');
 
 // Runs in the page: axe's source, once.
 function loadAxe(source) {

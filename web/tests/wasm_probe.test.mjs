@@ -28,7 +28,8 @@ function ask(questions, probe = kProbes[0][1]) {
       stdout: openSync(join(folder, 'out'), 'w'),
     });
     const module = new WebAssembly.Module(readFileSync(join(kBuild, probe)));
-    wasi.start(new WebAssembly.Instance(module, wasi.getImportObject()));
+    // wasiImport under its module name, as node 18 has no getImportObject().
+    wasi.start(new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi.wasiImport }));
     return readFileSync(join(folder, 'out'), 'utf8').trimEnd().split('\n');
   } finally {
     rmSync(folder, { recursive: true, force: true });
