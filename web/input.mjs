@@ -87,7 +87,6 @@ export class PageInput {
       this.#composing = false;
       this.#takeFieldText(event.timeStamp);
     });
-    field.addEventListener('paste', (event) => this.#paste(event));
     this.#resetField();
   }
 
@@ -178,11 +177,10 @@ export class PageInput {
       case 'deleteContentForward':
         this.#push(key(46), event.timeStamp);
         break;
+      // A paste or a drop lands in the field, which the browser's paste must be let do, and is
+      // read from it as typed text is.
       case 'insertFromPaste':
       case 'insertFromDrop':
-        this.#pushText(event.dataTransfer?.getData('text/plain') ?? event.data ?? '',
-          event.timeStamp);
-        break;
       case 'insertCompositionText':
         return;
       default:
@@ -200,11 +198,6 @@ export class PageInput {
     if (change.backspace) this.#push({ keyCode: 8, character: 0, modifiers: 0 }, time);
     else this.#pushText(change.text, time);
     this.#resetField();
-  }
-
-  #paste(event) {
-    event.preventDefault();
-    this.#pushText(event.clipboardData?.getData('text/plain') ?? '', event.timeStamp);
   }
 
   #resetField() {

@@ -153,21 +153,32 @@ function isShown(selector) {
     element.getClientRects().length > 0;
 }
 
-// Runs in the page: the text given to the focused element (else the page's key field) as a
-// paste from the clipboard.
+// Runs in the page: the text pasted into the focused element (else the page's key field) as
+// the browser pastes it: a paste event and, unless that is cancelled, in a text field the
+// beforeinput of the paste, the change of the field and its input event.
 function dispatchPaste(text) {
   const data = new DataTransfer();
   data.setData('text/plain', text);
-  const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true,
-    cancelable: true });
-  // Firefox leaves out the data given to the constructor.
-  if (event.clipboardData?.getData('text/plain') !== text) {
-    Object.defineProperty(event, 'clipboardData', { value: data });
-  }
+  // Firefox leaves out the data given to the constructors.
+  const withData = (event, name) => {
+    if (event[name]?.getData('text/plain') !== text) {
+      Object.defineProperty(event, name, { value: data });
+    }
+    return event;
+  };
   const focused = document.activeElement;
   const target = focused && focused !== document.body ? focused :
     document.getElementById('keys') ?? document.body;
-  target.dispatchEvent(event);
+  const paste = new ClipboardEvent('paste', { clipboardData: data, bubbles: true,
+    cancelable: true });
+  if (!target.dispatchEvent(withData(paste, 'clipboardData'))) return;
+  if (typeof target.setRangeText !== 'function') return;
+  const before = new InputEvent('beforeinput', { inputType: 'insertFromPaste',
+    dataTransfer: data, bubbles: true, cancelable: true });
+  if (!target.dispatchEvent(withData(before, 'dataTransfer'))) return;
+  target.setRangeText(text, target.selectionStart, target.selectionEnd, 'end');
+  target.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste',
+    bubbles: true }));
 }
 
 // Runs in the page: the centre of a cell in CSS pixels of the viewport.
