@@ -1,9 +1,10 @@
 // Times the page in each browser engine, medians of fresh page loads (each in a new browser
 // context, so with nothing cached, after one load that is not counted), and weighs what a load
 // fetches:
-//   node web/bench/page_bench.mjs [PAGE_FOLDER] [LOADS]
+//   node web/bench/page_bench.mjs [--slow-phone] [PAGE_FOLDER] [LOADS]
 // with the engines of ZEMPAROLINE_BROWSERS (comma-separated; chromium, firefox and webkit by
-// default). Each time is measured inside the page, on its own clock:
+// default). --slow-phone: Chromium alone, as the 390 x 844 phone of the tests with its
+// processor throttled 4 times (as Lighthouse's phone is). Each time is measured inside the page, on its own clock:
 //   load to panel  from the start of the navigation until the screen shows the title panel
 //   key to echo    from a key's keydown until the screen shows its echo
 //   search         from the Enter of the heaviest puzzle (2 2 4 4 8 8 to 103, no chain)
@@ -23,8 +24,12 @@ import { Browser, engines } from '../tests/browser.mjs';
 import { engineMissing } from '../tests/engines.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const folder = process.argv[2] ?? join(here, '..', '..', 'build', 'web', 'page');
-const loads = Number(process.argv[3] ?? 7);
+const slowPhone = process.argv.includes('--slow-phone');
+const [folderArgument, loadsArgument] = process.argv.slice(2)
+  .filter((argument) => argument !== '--slow-phone');
+const folder = folderArgument ?? join(here, '..', '..', 'build', 'web', 'page');
+const loads = Number(loadsArgument ?? 7);
+const kSlowPhone = { phone: true, cpuSlowdown: 4 };
 
 // Runs in the page before its scripts: when each awaited text is first on the screen, and when
 // the frame that paints it is done. Reads the rows of #screen, or of xterm.js's DOM renderer.
@@ -71,7 +76,7 @@ function watchPage() {
 }
 
 async function oneLoad(browser) {
-  const screen = await browser.open({ beforeLoad: watchPage });
+  const screen = await browser.open({ beforeLoad: watchPage, ...(slowPhone ? kSlowPhone : {}) });
   const timesHave = (key) => screen.waitFor(key, () => screen.evaluate(
     (name) => window.pageTimes[name] !== undefined, key), 60_000);
   await timesHave('panelPainted');
@@ -130,7 +135,7 @@ const kMeasures = [['load to panel', 'panel'], ['  painted', 'panelPainted'],
   ['key to echo', 'echo'], ['  painted', 'echoPainted'], ['search', 'search'],
   ['  painted', 'searchPainted'], ['longest task', 'longestTask'], ['1 MB paste', 'paste']];
 
-for (const engine of engines()) {
+for (const engine of slowPhone ? ['chromium'] : engines()) {
   const missing = engineMissing(engine);
   if (missing) {
     console.log(`${engine}: skipped, ${missing}`);
@@ -142,7 +147,7 @@ for (const engine of engines()) {
     await oneLoad(browser);
     const runs = [];
     for (let load = 0; load < loads; ++load) runs.push(await oneLoad(browser));
-    console.log(`${engine}, ${loads} loads:`);
+    console.log(`${engine}${slowPhone ? ', a phone 4 times slower' : ''}, ${loads} loads:`);
     for (const [name, key] of kMeasures) {
       const values = runs.map((run) => run[key]);
       console.log(`  ${name.padEnd(14)} median ${median(values).toFixed(1).padStart(7)} ms` +

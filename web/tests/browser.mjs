@@ -20,6 +20,7 @@
 //                 the harness's script and server, so with none of the options above but
 //                 viewport, and without errors(), clock, route(), setOffline() and answers()
 //     hash        the address's fragment, such as '#3,7,2,9,1,4,347'
+//     cpuSlowdown N: the page's processor N times slower (Chromium's throttling; Chromium only)
 // browser.supports(feature)  'phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff',
 //   'httpCache' (a file fetched again can be answered with 304); what an engine cannot do
 //   throws Unsupported.
@@ -106,12 +107,13 @@ export class Browser {
 
   async open({
     beforeLoad, clock = false, viewport, phone = false, routes, scripts, address, hash = '',
+    cpuSlowdown,
   } = {}) {
     const server = address ? null : await startHarnessServer(this.pageFolder,
       { initScript: initScriptSource({ clock, beforeLoad }), routes, cache: this.#files });
     let page;
     try {
-      page = await this.#engine.newPage({ viewport, phone, scripts });
+      page = await this.#engine.newPage({ viewport, phone, scripts, cpuSlowdown });
     } catch (error) {
       await server?.close();
       throw error;

@@ -4,7 +4,7 @@
 // display of its own (Xvfb).
 //
 // launchEngine(name) resolves with a browser: { name, supports(feature), newPage(options),
-// close() }. newPage({ viewport, phone, scripts }) resolves with a page that has
+// close() }. newPage({ viewport, phone, scripts, cpuSlowdown }) resolves with a page that has
 //   goto(url), reload(), evaluate(fn, arg), keyDown(key), keyUp(key), typeText(text),
 //   click(selector), tap(selector), drag(from, to), screenshot() (the viewport, a PNG Buffer),
 //   setViewport({ width, height, deviceScaleFactor }), setOffline(offline), close(),
@@ -171,7 +171,7 @@ async function launchChromium({ browser: executablePath }) {
   return {
     name: 'chromium',
     supports: () => true,
-    async newPage({ viewport, phone = false, scripts = true } = {}) {
+    async newPage({ viewport, phone = false, scripts = true, cpuSlowdown = 1 } = {}) {
       // The phone held upright, or as the viewport says (sideways).
       const context = await browser.newContext({ javaScriptEnabled: scripts,
         ...(phone ? { ...kPhone, ...(viewport && {
@@ -181,6 +181,10 @@ async function launchChromium({ browser: executablePath }) {
           deviceScaleFactor: viewport?.deviceScaleFactor ?? 1,
         }) });
       const page = await context.newPage();
+      if (cpuSlowdown !== 1) {
+        const session = await context.newCDPSession(page);
+        await session.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+      }
       return new ChromiumPage(context, page, phone);
     },
     close: () => browser.close(),
@@ -261,9 +265,11 @@ async function launchFirefox({ browser: executablePath }) {
   return {
     name: 'firefox',
     supports: (feature) => !['phone', 'scriptsOff'].includes(feature),
-    async newPage({ viewport = kDefaultViewport, phone = false, scripts = true } = {}) {
+    async newPage({ viewport = kDefaultViewport, phone = false, scripts = true,
+      cpuSlowdown = 1 } = {}) {
       if (phone) throw new Unsupported('phone emulation is Chromium\'s');
       if (!scripts) throw new Unsupported('turning scripts off is Chromium\'s');
+      if (cpuSlowdown !== 1) throw new Unsupported('a slower processor is Chromium\'s');
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ deviceScaleFactor: 1, ...viewport });
@@ -467,9 +473,11 @@ async function launchWebKit({ browser: driverPath, xvfb, miniBrowser }) {
     // Its WebDriver sessions keep no HTTP cache: every fetch goes to the server in full.
     supports: (feature) => !['phone', 'deviceScaleFactor', 'nativeOffline', 'scriptsOff',
       'httpCache'].includes(feature),
-    async newPage({ viewport = kDefaultViewport, phone = false, scripts = true } = {}) {
+    async newPage({ viewport = kDefaultViewport, phone = false, scripts = true,
+      cpuSlowdown = 1 } = {}) {
       if (phone) throw new Unsupported('phone emulation is Chromium\'s');
       if (!scripts) throw new Unsupported('turning scripts off is Chromium\'s');
+      if (cpuSlowdown !== 1) throw new Unsupported('a slower processor is Chromium\'s');
       const page = new WebKitPage(driver, By, () => frame, (value) => { frame = value; });
       await page.setViewport(viewport);
       return page;
