@@ -70,6 +70,20 @@ timeout 60 "$PROGRAM" < <(printf '3\n7\n2\n9\n1\n4\n347\n' && yes x 2> /dev/null
 echo "$status" > "$WORK/endless.status"
 expect_solved endless "the solved puzzle with an endless writer behind it"
 
+# A file with much more behind the puzzle: what is left of a file is not queued keys, so the
+# wait's start does not read it all in (memory would grow with the file). The file's offset,
+# shared with the shell, shows how far the program read.
+{ printf '3\n7\n2\n9\n1\n4\n347\n' && head -c 4000000 /dev/zero | tr '\0' '5'; } > "$WORK/long.in"
+status=0
+{
+  "$PROGRAM" > "$WORK/long.out" 2> "$WORK/long.err" || status=$?
+  wc -c > "$WORK/long.unread"
+} < "$WORK/long.in"
+echo "$status" > "$WORK/long.status"
+expect_solved long "the solved puzzle from a long file"
+(($(cat "$WORK/long.unread") > 3000000)) ||
+  fail "a long file: $(cat "$WORK/long.unread") of 4000000 bytes left unread"
+
 # Started with standard input closed, the program sees no input at all, not a file of its own.
 status=0
 timeout 20 "$PROGRAM" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$?

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +42,8 @@ bool isTerminal(int fd) {
 }
 
 std::optional<std::size_t> queuedBytes(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;
   int count = 0;
   if (::ioctl(fd, FIONREAD, &count) != 0 || count < 0) return std::nullopt;
   return static_cast<std::size_t>(count);

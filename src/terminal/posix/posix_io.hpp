@@ -21,8 +21,9 @@ bool writeAll(int fd, std::string_view bytes);
 
 [[nodiscard]] bool isTerminal(int fd);
 
-// The bytes waiting to be read on a descriptor: a terminal's input queue, a pipe's, what is
-// left of a file; nothing where the system cannot tell.
+// The bytes waiting to be read on a descriptor: a terminal's input queue, a pipe's or a
+// socket's. Nothing for a file, whose rest was never sent and may be of any size, and nothing
+// where the system cannot tell.
 [[nodiscard]] std::optional<std::size_t> queuedBytes(int fd);
 
 // The clock of the deadlines: monotonic, from an arbitrary start.

@@ -30,7 +30,8 @@ namespace {
 constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=";
 
 constexpr std::size_t kReadSize = 512;
-// What is taken as queued where the system cannot tell: 64 reads.
+// What is taken as queued where there is no queue to count (a file) or the system cannot tell:
+// 64 reads.
 constexpr std::size_t kUnknownQueue = 64 * kReadSize;
 
 // poll() waits without a limit for -1.
