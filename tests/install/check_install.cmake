@@ -35,6 +35,16 @@ if(WINDOWS)
   endif()
 endif()
 
+# The Debian source package's copyright file is the same, since its upstream tarball lacks
+# debian/.
+if(NOT WINDOWS)
+  file(SHA256 "${PREFIX}/share/doc/zemparoline/copyright" installed)
+  file(SHA256 "${SOURCE_DIR}/debian/copyright" debian)
+  if(NOT installed STREQUAL debian)
+    message(FATAL_ERROR "doc/copyright and debian/copyright differ")
+  endif()
+endif()
+
 find_program(GROFF groff)
 find_program(GZIP gzip)
 if(GROFF AND GZIP AND NOT WINDOWS)
