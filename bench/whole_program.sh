@@ -37,10 +37,16 @@ for ((round = 1; round <= rounds; round++)); do
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 program, empty = (1000 * result["median"] for result in results)
-print(f"{program:.3f} {empty:.3f} {program / empty:.2f}")' "$json")
+# hyperfine takes the shell'"'"'s own start off each time, which can leave the empty run at 0.
+ratio = f"{program / empty:.2f}" if empty > 0 else "-"
+print(f"{program:.3f} {empty:.3f} {ratio}")' "$json")
   echo "round $round: program $program_ms ms, true $true_ms ms, ratio $ratio"
-  ratios+=("$ratio")
+  [[ $ratio == - ]] || ratios+=("$ratio")
 done
+if ((${#ratios[@]} == 0)); then
+  echo "no ratio: the empty run took no measurable time in any round" >&2
+  exit 1
+fi
 printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
   m = (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
   printf "median ratio over %d rounds: %.2f\n", NR, m }'
