@@ -74,8 +74,13 @@ function contentTag(tag) {
   return tag.trim().replace(/^W\//, '').replace(/-(?:br|gzip)"$/, '"');
 }
 
+// The ETag of a file's bytes.
+export function tagOf(bytes) {
+  return `"${createHash('sha256').update(bytes).digest('base64url').slice(0, 22)}"`;
+}
+
 // Whether an If-None-Match header names the tag (a weak comparison, as for GET).
-function matchesTag(header, tag) {
+export function matchesTag(header, tag) {
   return header.split(',').some((value) => value.trim() === '*' ||
     contentTag(value) === contentTag(tag));
 }
@@ -101,7 +106,7 @@ export class FileCache {
       const info = await handle.stat();
       if (info.isDirectory()) return { directory: true };
       const body = await handle.readFile();
-      const tag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`;
+      const tag = tagOf(body);
       let entry = this.#entries.get(file);
       if (entry?.tag !== tag) {
         entry = { tag, body, encoded: new Map() };

@@ -2,12 +2,11 @@
 // it, with the harness's script first in every HTML file (so a page with a Content-Security-
 // Policy must allow inline scripts in its tests), routes that answer in place of files
 // (a missing module, a wrong type), and an offline switch that drops every connection.
-import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, resolve } from 'node:path';
 
-import { fileFor, pageHandler, typeOf } from '../serve.mjs';
+import { fileFor, matchesTag, pageHandler, tagOf, typeOf } from '../serve.mjs';
 
 // The harness's script before anything of the page's own, in the head where there is one. It is
 // inline, so that a copy of the page that a service worker keeps has it too.
@@ -55,9 +54,8 @@ export async function startHarnessServer(pageFolder, { initScript, routes = {}, 
       try {
         const html = withInitScript(await readFile(file, 'utf8'), initScript);
         // Tagged as the page's own server tags it, so that a browser that has it gets 304.
-        const tag = `"${createHash('sha256').update(html).digest('base64url').slice(0, 22)}"`;
-        const unchanged = request.headers['if-none-match']?.split(',')
-          .some((value) => value.trim() === tag);
+        const tag = tagOf(html);
+        const unchanged = matchesTag(request.headers['if-none-match'] ?? '', tag);
         send(response, unchanged ? 304 : 200, typeOf(file), unchanged ? undefined : html,
           { ETag: tag });
         return;
