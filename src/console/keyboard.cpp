@@ -54,11 +54,15 @@ InputStatus Keyboard::readOnce(std::optional<MonotonicTime> deadline) {
   if (!until || *until > platform_.monotonicNow()) platform_.present(screen_);
   buffer_.clear();
   const InputStatus status = platform_.readInput(buffer_, until);
+  decodeRead(status);
+  return status;
+}
+
+void Keyboard::decodeRead(InputStatus status) {
   const MonotonicTime now = platform_.monotonicNow();
   if (status == InputStatus::Bytes) decoder_.feed(buffer_, now, queue_);
   if (status == InputStatus::EndOfInput) decoder_.finish(queue_);
   decoder_.settle(now, queue_);
-  return status;
 }
 
 void Keyboard::takeAvailable() {
@@ -70,11 +74,7 @@ void Keyboard::takeAvailable() {
 
 void Keyboard::takeQueued() {
   buffer_.clear();
-  const InputStatus status = platform_.readQueued(buffer_);
-  const MonotonicTime now = platform_.monotonicNow();
-  if (status == InputStatus::Bytes) decoder_.feed(buffer_, now, queue_);
-  if (status == InputStatus::EndOfInput) decoder_.finish(queue_);
-  decoder_.settle(now, queue_);
+  decodeRead(platform_.readQueued(buffer_));
 }
 
 std::optional<Key> Keyboard::takeFront() {

@@ -36,6 +36,8 @@ class Keyboard {
   // One read of the platform, waiting at most until the deadline or until the bytes of an
   // unfinished key stand alone.
   InputStatus readOnce(std::optional<MonotonicTime> deadline);
+  // Turns what a read of the platform left in the buffer, and its status, into queued keys.
+  void decodeRead(InputStatus status);
   // Reads what has arrived without waiting; stops after a bounded number of reads, so that an
   // endless stream cannot keep it here.
   void takeAvailable();
