@@ -117,6 +117,37 @@ TEST_P(LaneFlagsOn, NarrowAndWideSetsInEveryKindOfBand) {
   EXPECT_LT(tally.flaggedWithout * 100, tally.without);
 }
 
+// The flags of the first count sets of a full batch of 5 5 5 5, whose product is the target:
+// the lanes beyond the count hold sets too, as they hold the sets of an earlier batch in the
+// search.
+template <typename Value>
+std::uint64_t flagsOfFullBatch(const LaneKernels& kernels, int count, Counting counting) {
+  LaneBatch<Value> batch;
+  batch.numbers.fill(5);
+  const LaneInput<Value> input{batch.numbers.data(),
+                               batch.kCapacity,
+                               count,
+                               625,
+                               625,
+                               625,
+                               counting == Counting::Steps ? batch.steps.data() : nullptr};
+  return kernels.flagger<Value>()(input);
+}
+
+// The fast search takes each flag as a set to search.
+TEST_P(LaneFlagsOn, NoLaneBeyondTheCountIsFlagged) {
+  for (const int count : {1, 15, 16, 17, 31, 33, 62, 63, 64}) {
+    const std::uint64_t expected =
+        count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    for (const Counting counting : {Counting::Steps, Counting::Nothing}) {
+      EXPECT_EQ(flagsOfFullBatch<std::int16_t>(kernels(), count, counting), expected)
+          << count << " narrow sets";
+      EXPECT_EQ(flagsOfFullBatch<std::int32_t>(kernels(), count, counting), expected)
+          << count << " wide sets";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(InstructionSets, LaneFlagsOn, ::testing::ValuesIn(kInstructionSets),
                          InstructionSetName());
 
