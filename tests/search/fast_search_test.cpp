@@ -111,6 +111,11 @@ TEST(FastSearch, RunsOnTheBaselineKernelsAtLeast) {
   EXPECT_EQ(running().front().set, InstructionSet::Baseline);
 }
 
+// The baseline kernels give the same outcomes, several times slower.
+TEST(FastSearch, TheProgramRunsTheWidestKernelsThatRunHere) {
+  EXPECT_EQ(&chosenKernels(), running().back().kernels) << nameOf(running().back().set);
+}
+
 class EveryMultiset : public ::testing::TestWithParam<int> {};
 
 // Each shard takes every kMultisetShards-th multiset of one seeded sequence of all of them.
