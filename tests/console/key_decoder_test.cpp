@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,39 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheTimeout) {
             describe({ch(27), ch('a')}));
   EXPECT_EQ(describe(decode({{"12\x1b\x1b", start}}, start + kEscapeTimeout)),
             describe({ch('1'), ch('2'), ch(27), ch(27)}));
+}
+
+// The front key with the count of its bytes, which the key queues of the Windows console and
+// the page use to tell where a key ends.
+TEST(KeyDecoderTest, TheFrontKeyTakesItsOwnBytesAndNoMore) {
+  const struct {
+    std::string bytes;
+    bool complete;
+    std::optional<Key> key;
+    std::size_t length;
+  } cases[] = {
+      {"\x1b", true, ch(27), 1},
+      {"\x1b", false, std::nullopt, 0},
+      {"\x1b[", true, ext(26), 2},  // Alt+[
+      {"\x1b[", false, std::nullopt, 0},
+      {"\x1b[A", false, ext(ScanCode::Up), 3},
+      {"\x1b[Ab", true, ext(ScanCode::Up), 3},
+      {"\x1bx", false, ext(45), 2},  // Alt+X
+      {"\x1b\x01", true, ch(27), 1},
+      {"\x1b[1;5", true, kNone, 5},
+      {"a\x1b", true, ch('a'), 1},
+      {"\xc5\xa1", false, ch(123), 2},  // the character set's š
+      {"\xc5", false, std::nullopt, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.bytes.substr(test.bytes[0] == '\x1b' ? 1 : 0) +
+                 (test.complete ? ", complete" : ", more to come"));
+    const std::optional<DecodedKey> decoded = decodeFront(test.bytes, test.complete, false);
+    ASSERT_EQ(decoded.has_value(), test.key.has_value());
+    if (!decoded) continue;
+    EXPECT_EQ(describe({decoded->key}), describe({*test.key}));
+    EXPECT_EQ(decoded->length, test.length);
+  }
 }
 
 TEST(KeyDecoderTest, SequencesCutOffByTheTimeout) {
