@@ -91,6 +91,58 @@ void expectKeys(const std::vector<KeyCase>& cases) {
   }
 }
 
+// The back ends pass the system's numbers on as they are; the Windows build checks them against
+// its headers, these on every machine against the documented values.
+TEST(KeyInput, TheCodesAreThoseOfWindows) {
+  const struct {
+    const char* name;
+    std::uint32_t code;
+    std::uint32_t windows;
+  } codes[] = {
+      {"VK_CANCEL", vk::kCancel, 0x03},
+      {"VK_BACK", vk::kBack, 0x08},
+      {"VK_TAB", vk::kTab, 0x09},
+      {"VK_CLEAR", vk::kClear, 0x0C},
+      {"VK_RETURN", vk::kReturn, 0x0D},
+      {"VK_SHIFT", vk::kShift, 0x10},
+      {"VK_CONTROL", vk::kControl, 0x11},
+      {"VK_MENU", vk::kMenu, 0x12},
+      {"VK_PAUSE", vk::kPause, 0x13},
+      {"VK_CAPITAL", vk::kCapital, 0x14},
+      {"VK_ESCAPE", vk::kEscape, 0x1B},
+      {"VK_SPACE", vk::kSpace, 0x20},
+      {"VK_PRIOR", vk::kPrior, 0x21},
+      {"VK_NEXT", vk::kNext, 0x22},
+      {"VK_END", vk::kEnd, 0x23},
+      {"VK_HOME", vk::kHome, 0x24},
+      {"VK_LEFT", vk::kLeft, 0x25},
+      {"VK_UP", vk::kUp, 0x26},
+      {"VK_RIGHT", vk::kRight, 0x27},
+      {"VK_DOWN", vk::kDown, 0x28},
+      {"VK_INSERT", vk::kInsert, 0x2D},
+      {"VK_DELETE", vk::kDelete, 0x2E},
+      {"the key 2", vk::kDigitTwo, 0x32},
+      {"VK_LWIN", vk::kLeftWindows, 0x5B},
+      {"VK_RWIN", vk::kRightWindows, 0x5C},
+      {"VK_APPS", vk::kApps, 0x5D},
+      {"VK_NUMPAD0", vk::kNumpadZero, 0x60},
+      {"VK_NUMPAD9", vk::kNumpadNine, 0x69},
+      {"VK_F1", vk::kF1, 0x70},
+      {"VK_F12", vk::kF12, 0x7B},
+      {"VK_NUMLOCK", vk::kNumLock, 0x90},
+      {"VK_SCROLL", vk::kScrollLock, 0x91},
+      {"VK_LSHIFT", vk::kLeftShift, 0xA0},
+      {"VK_RMENU", vk::kRightMenu, 0xA5},
+      {"RIGHT_ALT_PRESSED", control_key::kRightAlt, 0x0001},
+      {"LEFT_ALT_PRESSED", control_key::kLeftAlt, 0x0002},
+      {"RIGHT_CTRL_PRESSED", control_key::kRightCtrl, 0x0004},
+      {"LEFT_CTRL_PRESSED", control_key::kLeftCtrl, 0x0008},
+      {"SHIFT_PRESSED", control_key::kShift, 0x0010},
+      {"ENHANCED_KEY", control_key::kEnhancedKey, 0x0100},
+  };
+  for (const auto& code : codes) EXPECT_EQ(code.code, code.windows) << code.name;
+}
+
 TEST(KeyInput, CharactersThroughTheCharacterSet) {
   expectKeys({
       pressOf("a", down('A', u'a'), {character('a')}),
@@ -407,16 +459,18 @@ TEST_F(KeyBytesQueueTest, KeysThatStandAloneGoTogether) {
 TEST_F(KeyBytesQueueTest, EscFollowedAtOnceStillStandsAlone) {
   // Together the decoder would read Alt+A and Up.
   for (const char* bytes : {"\x1b", "a", "\x1b[", "\x1b[A"}) queue.push(bytes);
+  // The hold is four times the decoder's timeout of 25 ms.
+  const milliseconds hold(100);
   const MonotonicTime start = milliseconds(1000);
   EXPECT_TRUE(takeAt(start));
-  EXPECT_EQ(queue.heldUntil(), start + kHeldAfterPrefix);
-  EXPECT_FALSE(takeAt(start + kHeldAfterPrefix - milliseconds(1)));
-  EXPECT_TRUE(takeAt(start + kHeldAfterPrefix));
-  const MonotonicTime second = start + kHeldAfterPrefix;
-  EXPECT_TRUE(takeAt(second + kHeldAfterPrefix));
+  EXPECT_EQ(queue.heldUntil(), start + hold);
+  EXPECT_FALSE(takeAt(start + hold - milliseconds(1)));
+  EXPECT_TRUE(takeAt(start + hold));
+  const MonotonicTime second = start + hold;
+  EXPECT_TRUE(takeAt(second + hold));
   EXPECT_TRUE(queue.empty());
   EXPECT_EQ(queue.heldUntil(), std::nullopt);
-  (void)takeAt(second + 2 * kHeldAfterPrefix);
+  (void)takeAt(second + 2 * hold);
   EXPECT_EQ(
       std::vector<Key>(keys.begin(), keys.end()),
       (std::vector<Key>{character(27), character('a'), scanCode(26), extended(ScanCode::Up)}));
