@@ -92,6 +92,16 @@ class CppMutants(unittest.TestCase):
         self.assertEqual(swap.replacement, "    {b, 4},\n    {a, 2},")
 
 
+class EarlierRuns(unittest.TestCase):
+    def test_survivors_are_read_from_a_finished_or_unfinished_run(self):
+        log = ("[1/3] killed: a.cpp:1: compare: `<` -> `<=`\n"
+               "[2/3] survived: a.cpp:2: literal: `1` -> `2`\n"
+               "\nSURVIVED b.mjs:3: drop: `f();` -> `(nothing)`\n"
+               "tools/mutate: 1 killed, 2 survived, 0 not viable; score 33.3 %\n")
+        self.assertEqual(mutate.survivors_in(log), {"a.cpp:2: literal: `1` -> `2`",
+                                                    "b.mjs:3: drop: `f();` -> `(nothing)`"})
+
+
 class JavaScriptMutants(unittest.TestCase):
     def setUp(self):
         self.found = mutants(JS, ".mjs")
