@@ -141,6 +141,8 @@ TEST(CharsetTest, EveryCodeButZeroHasAGlyphOfItsOwn) {
   }
   EXPECT_EQ(codeOfGlyph(U'~'), std::nullopt);
   EXPECT_EQ(codeOfGlyph(U'€'), std::nullopt);
+  // What a broken character decodes to.
+  EXPECT_EQ(codeOfGlyph(U'\0'), std::nullopt);
 }
 
 }  // namespace
