@@ -306,6 +306,8 @@ TEST(KeyDecoderTest, UnknownAndBrokenInputNeverReachesTheLine) {
   const std::vector<std::pair<std::string, std::vector<Key>>> cases = {
       {"\x1b[99~7", {kNone, ch('7')}},
       {"\x1b[?1;2c7", {kNone, ch('7')}},  // a terminal's report
+      {"\x1b[?~7", {kNone, ch('7')}},     // parameter bytes that are not digits
+      {"\x1b[1:~7", {kNone, ch('7')}},
       {"\x1b[1;99D7", {kNone, ch('7')}},  // modifier out of range
       {"\x1b[1;0D7", {kNone, ch('7')}},
       {"\x1b[1;17D7", {kNone, ch('7')}},
