@@ -177,6 +177,16 @@ TEST_F(ConsoleInputTest, CtrlCShowsBreakWaitsForAKeyAndEndsWithStatusZero) {
   EXPECT_TRUE(platform.inputLeft());
 }
 
+TEST_F(ConsoleInputTest, AnEscJustBeforeTheEndOfTheBreakPauseIsDroppedToo) {
+  platform.type("5\x03");
+  // Still waiting for the decoder's timeout when the pause of 300 ms ends.
+  platform.type("\x1b", milliseconds(290));
+  platform.type("k", seconds(2));  // at 2.29 s: the key that ends it
+  const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(5); });
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(platform.monotonicNow(), milliseconds(2290));
+}
+
 TEST_F(ConsoleInputTest, CtrlCAtTheEndOfTheInputStillEndsWithStatusZero) {
   platform.type("5\x03");
   const ProgramEnded ended = runToEnd([&] { (void)readAfterPrompt(24); });
