@@ -86,6 +86,16 @@ class CppMutants(unittest.TestCase):
         swapped = CPP[:swaps[0].start] + swaps[0].replacement + CPP[swaps[0].end:]
         self.assertIn("    {1, 4},\n    {3, 2},\n", swapped)
 
+    def test_characters_strings_and_leading_equal_items_make_keys_too(self):
+        source = ("constexpr Row kRows[] = {\n    {'a', \"x\"},\n    {'b', \"y\"},\n};\n"
+                  "constexpr Form kForms[] = {\n    {Kind::A, 'p', 1},  // p\n"
+                  "    {Kind::A, 'q', 2},  // q\n};\n")
+        swapped = [source[:m.start] + m.replacement + source[m.end:]
+                   for m in mutants(source, ".cpp") if m.kind == "swap"]
+        self.assertEqual(len(swapped), 2)
+        self.assertIn("    {'a', \"y\"},\n    {'b', \"x\"},\n", swapped[0])
+        self.assertIn("    {Kind::A, 'p', 2},  // p\n    {Kind::A, 'q', 1},  // q\n", swapped[1])
+
     def test_rows_without_a_key_exchange_places(self):
         found = mutants("int t[][2] = {\n    {a, 2},\n    {b, 4},\n};\n", ".cpp")
         swap = [m for m in found if m.kind == "swap"][0]
