@@ -281,6 +281,13 @@ TEST_F(LineEditorTest, EnterMovesBelowTheEditPositionsRow) {
   type({std::string(80, 'z').c_str(), kEnter}, 15, 1);
   EXPECT_EQ(screen.row(), 16);
   EXPECT_EQ(screen.column(), 1);
+
+  // From the top row the line goes on at row 2; nothing scrolls.
+  type({"abcdefghij", kEnter}, 1, 75);
+  EXPECT_EQ(row(1).substr(74), "abcdef");
+  EXPECT_EQ(row(2), "ghij");
+  EXPECT_EQ(row(7).substr(74), "abcdef");
+  EXPECT_EQ(screen.row(), 3);
 }
 
 TEST_F(LineEditorTest, LongLineOnTheLastRowsScrollsTheTextWindow) {
