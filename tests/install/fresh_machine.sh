@@ -3,7 +3,8 @@
 # ca-certificates, the host's apt and npm configuration and CA certificates copied in, as a
 # user's own machine has its own) gets a clone of the project, and there `tools/run` with a
 # puzzle's keys on a pipe prints the chain, then `tools/test` and `tools/test web` pass, each
-# doing its own set-up. Says how long each command took and how many packages it installed.
+# doing its own set-up. Says how long each command took and how many packages it installed
+# (listed in FOLDER/installed-by-NAME.txt).
 # Runs as root. Usage: tests/install/fresh_machine.sh [FOLDER] (build/fresh-machine unless
 # given); the system is made afresh in FOLDER/root on every run, unless
 # ZEMPAROLINE_FRESH_REUSE=1 takes an earlier one's base system (FOLDER/base.tar) to save
@@ -85,7 +86,9 @@ mount_all() {
 
 trap unmount_all EXIT
 remove_root
+start=$SECONDS
 [[ ${ZEMPAROLINE_FRESH_REUSE-} == 1 && -s $folder/base.tar ]] || make_base
+echo "fresh_machine: the system took $((SECONDS - start)) s"
 mkdir -p "$root"
 tar -C "$root" -xf "$folder/base.tar"
 copy_host_configuration
@@ -99,17 +102,20 @@ inside() {
     bash -c "cd /root/zemparoline && $1"
 }
 
-packages() { inside "dpkg-query -W -f '\${binary:Package}\n' | wc -l"; }
+packages() { inside "dpkg-query -W -f '\${binary:Package}\n' | sort"; }
 
 report=()
-# timed NAME COMMAND: runs the command inside and notes its time and the packages it installed.
+# timed NAME COMMAND: runs the command inside and notes its time and the packages it installed,
+# which it lists in a file.
 timed() {
-  local name=$1 before start status=0
+  local name=$1 before start status=0 list
+  list=$folder/installed-by-${1//[^a-z]/-}.txt
   before=$(packages)
   start=$SECONDS
   inside "$2" || status=$?
-  report+=("$name: $((SECONDS - start)) s, $(($(packages) - before)) packages installed")
-  echo "fresh_machine: ${report[-1]}"
+  LC_ALL=C comm -13 <(echo "$before") <(packages) > "$list"
+  report+=("$name: $((SECONDS - start)) s, $(wc -l < "$list") packages installed")
+  echo "fresh_machine: ${report[-1]} (in ${list#"$repository"/})"
   return "$status"
 }
 
