@@ -19,13 +19,18 @@ for folder in "${folders[@]}"; do
     esac
   done
 done
-# apt-get as it fails in the mode of STUB_APT: a package it does not know, or a download that
-# fails once the package is found.
+# apt-get as it fails in the mode of STUB_APT: a package it does not know, a download that
+# fails once the package is found, or lists that cannot be fetched.
 cat > "$bin/apt-get" << 'STUB'
 #!/usr/bin/env bash
-[[ " $* " == *" update "* ]] && exit 0
+if [[ " $* " == *" update "* ]]; then
+  [[ $STUB_APT == lists ]] || exit 0
+  echo "E: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Could not connect to deb.debian.org:80" >&2
+  exit 100
+fi
 case $STUB_APT in
-  unknown) echo "E: Unable to locate package ninja-build" >&2 ;;
+  # Without lists apt knows no package.
+  unknown | lists) echo "E: Unable to locate package ninja-build" >&2 ;;
   download)
     [[ " $* " == *" -s "* ]] && exit 0
     echo "W: Some index files failed to download." >&2
@@ -52,6 +57,7 @@ while IFS='|' read -r mode need expected; do
 done << CASES
 unknown|build|tools/setup: missing: Ninja; apt cannot install ninja-build (for Ninja): Unable to locate package ninja-build
 download|build|tools/setup: missing: Ninja; apt cannot install ninja-build: Failed to fetch http://deb.debian.org/debian/pool/main/n/ninja-build/ninja-build_1.11.1-1_amd64.deb  Temporary failure resolving 'deb.debian.org'
+lists|build|tools/setup: missing: Ninja; apt cannot install ninja-build: Failed to fetch http://deb.debian.org/debian/dists/bookworm/InRelease  Could not connect to deb.debian.org:80
 unknown|web|node 18.19 or newer with npm (node v16.20.2 at $bin/node is too old)
 CASES
 ((failures == 0))
