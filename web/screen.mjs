@@ -26,18 +26,25 @@ export class PageScreen {
     if (this.#rows.length !== kRows || !this.#cursor) {
       throw new Error(`the page has ${this.#rows.length} rows of ${kRows} and no cursor`);
     }
-    const blank = ' '.repeat(kColumns);
-    for (const row of this.#rows) row.textContent = blank;
+    this.#blankRows();
     screen.addEventListener('copy', (event) => this.#copy(event));
   }
 
   reset() {
-    const blank = ' '.repeat(kColumns);
-    for (const row of this.#rows) row.textContent = blank;
+    this.#blankRows();
     this.#changed.clear();
     this.#spokenCursorRow = 0;
     this.#spoken.textContent = '';
     this.showCursor(1, 1);
+  }
+
+  // Only the rows that are not blank already: a row set to the same text still has to be laid
+  // out again, which a slow phone feels at the start.
+  #blankRows() {
+    const blank = ' '.repeat(kColumns);
+    for (const row of this.#rows) {
+      if (row.textContent !== blank) row.textContent = blank;
+    }
   }
 
   // The rows' text, from row 1.
