@@ -15,6 +15,7 @@ export class PageScreen {
   #changed = new Set();
   #cursorRow = 0;
   #spokenCursorRow = 0;
+  #following = false;
 
   // `screen` holds the page's 25 row elements and the cursor's.
   constructor(screen, holder, spoken) {
@@ -69,7 +70,7 @@ export class PageScreen {
     this.#cursor.dataset.column = column;
     this.#cursor.style.setProperty('--row', row - 1);
     this.#cursor.style.setProperty('--column', column - 1);
-    this.#followCursor();
+    this.#followCursorSoon();
   }
 
   // The program waits for the user: what changed since it last waited is read out, and last
@@ -89,6 +90,17 @@ export class PageScreen {
   // cursor may have left the view.
   fit() {
     this.#followCursor();
+  }
+
+  // Once per frame, as the frame lays the screen out anyway: followed at once, each move of the
+  // cursor would force a layout of its own, many of them in a search.
+  #followCursorSoon() {
+    if (this.#following) return;
+    this.#following = true;
+    requestAnimationFrame(() => {
+      this.#following = false;
+      this.#followCursor();
+    });
   }
 
   // Where the screen is larger than its holder, the holder scrolls to keep the cursor in sight,

@@ -393,8 +393,10 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
       await screen.setViewport({ width: 844, height: 390 });
       await waitFor('the font for landscape', async () => (await fontSize()) >= 12,
         () => screen.screen());
-      // Down to the chain's rows and the time line, the view follows the cursor.
-      const rowInView = (row) => screen.evaluate((number) => {
+      // Down to the chain's rows and the time line, the view follows the cursor, by the next
+      // frame.
+      const rowInView = (row) => screen.evaluate(async (number) => {
+        await new Promise((resolve) => { requestAnimationFrame(resolve); });
         const box = document.querySelectorAll('#screen > .row')[number - 1]
           .getBoundingClientRect();
         const view = document.getElementById('console').getBoundingClientRect();
@@ -410,7 +412,8 @@ describeEngines('the page for everyone', { timeout: 240_000 }, (engine) => {
       await waitFor('the font for portrait', async () => (await fontSize()) === 12,
         () => screen.screen());
       // The cursor goes out to column 80 and back; the view keeps it in sight.
-      const cursorInView = () => screen.evaluate(() => {
+      const cursorInView = () => screen.evaluate(async () => {
+        await new Promise((resolve) => { requestAnimationFrame(resolve); });
         const cursor = document.getElementById('cursor').getBoundingClientRect();
         const view = document.getElementById('console').getBoundingClientRect();
         return cursor.left >= view.left && cursor.right <= view.right;

@@ -50,9 +50,11 @@ async function finishedLayout() {
   return record;
 }
 
-// Runs in the page: the boxes of the screen, the holder, the keys on the screen and the
-// cursor, and whether the page and the holder scroll.
-function layout() {
+// Runs in the page, at its next frame (by which the screen has followed the cursor): the boxes
+// of the screen, the holder, the keys on the screen and the cursor, and whether the page and
+// the holder scroll.
+async function layout() {
+  await new Promise((resolve) => { requestAnimationFrame(resolve); });
   const rect = (element) => {
     const { left, top, right, bottom } = element.getBoundingClientRect();
     return { left, top, right, bottom };
