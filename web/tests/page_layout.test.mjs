@@ -17,7 +17,8 @@ function recordLayout() {
     const screen = document.getElementById('screen');
     if (!screen) return null;
     const { left, top, width, height } = screen.getBoundingClientRect();
-    return { left, top, width, height, fontSize: getComputedStyle(screen).fontSize };
+    return { left, top, width, height, fontSize: getComputedStyle(screen).fontSize,
+      window: `${innerWidth} x ${innerHeight}` };
   };
   document.addEventListener('readystatechange', () => {
     if (document.readyState === 'interactive') record.parsed = box();
@@ -109,8 +110,16 @@ describeEngines('the page\'s layout', { timeout: 240_000 }, (engine) => {
       const screen = await fixture.open({ ...load, beforeLoad: recordLayout });
       const record = await screen.evaluate(finishedLayout);
       const final = record.frames.at(-1);
-      assert.deepEqual(record.parsed, final, 'the box before the scripts ran');
-      for (const frame of record.frames) assert.deepEqual(frame, final, 'the box of a frame');
+      // A box taken before the browser had its window at the size asked for (the driver's
+      // emulation of the size came late) is not the page's to answer for.
+      assert.ok(record.parsed, 'no box before the scripts ran');
+      if (record.parsed.window === final.window) {
+        assert.deepEqual(record.parsed, final, 'the box before the scripts ran');
+      }
+      record.frames.forEach((frame, index) => {
+        if (frame.window !== final.window) return;
+        assert.deepEqual(frame, final, `the box of frame ${index + 1} of ${record.frames.length}`);
+      });
       if (record.shifts) assert.deepEqual(record.shifts, [], 'the layout shifts');
       await fixture.close();
     });
