@@ -70,6 +70,11 @@ TEST(BrowserKey, KeydownsAsTheLineInputReadsThem) {
       {"F5", down(0x74), {extended(ScanCode::F5)}},
       {"Ctrl+C, the break key", down('C', u'c', kCtrl), {character(3)}},
       {"Ctrl+Shift+C", down('C', u'C', kCtrl | kShift), {character(3)}},
+      // The first and the last letter, small and capital.
+      {"Ctrl+A", down('A', u'a', kCtrl), {character(1)}},
+      {"Ctrl+Shift+A", down('A', u'A', kCtrl | kShift), {character(1)}},
+      {"Ctrl+Z", down('Z', u'z', kCtrl), {character(26)}},
+      {"Ctrl+Shift+Z", down('Z', u'Z', kCtrl | kShift), {character(26)}},
       {"Ctrl+Break", down(0x03, 0, kCtrl), {character(3)}},
       {"Ctrl+]", down(0xDD, u']', kCtrl), {character(0x1D)}},
       {"Ctrl+2", down('2', u'2', kCtrl), {extended(ScanCode::CtrlTwo)}},
