@@ -2,7 +2,7 @@
 // browser's, the modifiers, the characters, and the text of the field's changes.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { fieldChange, programKey, typedText } from '../../input.mjs';
+import { PageInput, fieldChange, programKey, typedText } from '../../input.mjs';
 
 // A keydown as the browser gives it.
 function keydown(key, keyCode, modifiers = {}) {
@@ -72,5 +72,34 @@ describe('typed text', () => {
     ]) {
       assert.deepEqual(fieldChange(value), change, JSON.stringify(value));
     }
+  });
+});
+
+// The page's field without a browser: its value, its listeners, and the keys it gives.
+function fakeField() {
+  const listeners = new Map();
+  return {
+    value: '',
+    addEventListener(type, listener) { listeners.set(type, listener); },
+    setSelectionRange() {},
+    fire(type, event = {}) { listeners.get(type)({ timeStamp: 0, ...event }); },
+  };
+}
+
+describe('the text of the field', () => {
+  test('a composition gives its text once, when it ends', () => {
+    const field = fakeField();
+    const texts = [];
+    const input = new PageInput(field, { pushText: (text) => texts.push(text), pushKey() {} });
+    input.accepting = true;
+    field.fire('compositionstart');
+    field.value = ' c';
+    field.fire('input');
+    field.value = ' č';
+    field.fire('input');
+    assert.deepEqual(texts, []);
+    field.fire('compositionend');
+    assert.deepEqual(texts, ['č']);
+    assert.equal(field.value, ' ');
   });
 });
