@@ -229,6 +229,17 @@ TEST(KeyDecoderTest, EveryOtherFormOfAKeyGivesItsCode) {
   }
 }
 
+// The VT100's keypad in application mode: ESC O and a final byte for each key.
+TEST(KeyDecoderTest, EveryKeyOfTheApplicationKeypadTypesItsCharacter) {
+  const std::string finals = "pqrstuvwxyjklmnoXM";
+  const std::string typed = "0123456789*+,-./=\r";
+  for (std::size_t key = 0; key < finals.size(); ++key) {
+    const std::string bytes = std::string("\x1bO") + finals[key];
+    EXPECT_EQ(describe(decodeAtOnce(bytes)), describe({ch(static_cast<std::uint8_t>(typed[key]))}))
+        << bytes.substr(1);
+  }
+}
+
 TEST(KeyDecoderTest, CharactersTheSetLacksGiveAKeyWithoutCode) {
   // The set shows the grave accent, left brace and tilde as letters, so those are lacking too.
   // The glyphs of control codes (♥ 3, ◘ 8, ♪ 13, ← 27) must not act as Ctrl+C, Backspace,
