@@ -20,6 +20,7 @@ function recordLayout() {
     return { left, top, width, height, fontSize: getComputedStyle(screen).fontSize,
       window: `${innerWidth} x ${innerHeight}` };
   };
+  window.layoutBox = box;
   document.addEventListener('readystatechange', () => {
     if (document.readyState === 'interactive') record.parsed = box();
   });
@@ -49,6 +50,18 @@ async function finishedLayout() {
   const record = window.layoutRecord;
   record.stopped = true;
   return record;
+}
+
+// Runs in the page: the screen's box with what follows its holder taken out, as a frame drawn
+// while the page is still being parsed has it.
+function boxBeforeTheRest() {
+  const holder = document.getElementById('console');
+  const rest = [];
+  for (let node = holder.nextSibling; node; node = node.nextSibling) rest.push(node);
+  for (const node of rest) node.remove();
+  const box = window.layoutBox();
+  holder.after(...rest);
+  return box;
 }
 
 // Runs in the page, at its next frame (by which the screen has followed the cursor): the boxes
@@ -110,16 +123,14 @@ describeEngines('the page\'s layout', { timeout: 240_000 }, (engine) => {
       const screen = await fixture.open({ ...load, beforeLoad: recordLayout });
       const record = await screen.evaluate(finishedLayout);
       const final = record.frames.at(-1);
-      // A box taken before the browser had its window at the size asked for (the driver's
-      // emulation of the size came late) is not the page's to answer for.
-      assert.ok(record.parsed, 'no box before the scripts ran');
-      if (record.parsed.window === final.window) {
-        assert.deepEqual(record.parsed, final, 'the box before the scripts ran');
-      }
+      assert.deepEqual(record.parsed, final, 'the box before the scripts ran');
       record.frames.forEach((frame, index) => {
-        if (frame.window !== final.window) return;
         assert.deepEqual(frame, final, `the box of frame ${index + 1} of ${record.frames.length}`);
       });
+      // A loaded machine draws frames while the page is parsed, before the rows below the
+      // screen have arrived.
+      assert.deepEqual(await screen.evaluate(boxBeforeTheRest), final,
+        'the box before the rest of the page is parsed');
       if (record.shifts) assert.deepEqual(record.shifts, [], 'the layout shifts');
       await fixture.close();
     });
