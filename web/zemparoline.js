@@ -63,7 +63,7 @@ function setRunState(state) {
 }
 
 // The fetch of the module that the page began in its head, taken once: a later try fetches
-// anew.
+// anew. It gives the response, and the module's compile where it has begun one.
 function takeEarlyFetch(file) {
   const early = window.zemparolineEarlyFetch;
   window.zemparolineEarlyFetch = undefined;
@@ -72,13 +72,16 @@ function takeEarlyFetch(file) {
 
 async function fetchModule(file) {
   let response;
+  let compiling;
   try {
-    response = await (takeEarlyFetch(file) ?? fetch(file));
+    ({ response, compiling } = await (takeEarlyFetch(file) ??
+      fetch(file).then((answer) => ({ response: answer }))));
   } catch (error) {
     throw new PageFailure(location.protocol === 'file:' ? 'fromFile' : 'notLoaded', error.message);
   }
   if (!response.ok) throw new PageFailure('notLoaded', `${file}: HTTP ${response.status}`);
   try {
+    if (compiling) return await compiling;
     // A server that sends the module under another type still sends the module.
     const type = response.headers.get('Content-Type') ?? '';
     if (type.split(';')[0].trim() === 'application/wasm') {
