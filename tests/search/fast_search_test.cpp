@@ -157,15 +157,16 @@ TEST_P(SeededRandomPuzzles, InBothWidths) {
 INSTANTIATE_TEST_SUITE_P(FastSearch, SeededRandomPuzzles, ::testing::Range(0, kRandomShards),
                          shardName);
 
-// The heaviest searches, the wrapping one, the examples whose chains fill all five rows and
-// the first of equal distances; also in the exhaustive search without the lanes, which the
-// benchmark times beside the fast one.
+// The heaviest searches, the wrapping one, the examples whose chains fill all five rows, the
+// first of equal distances and a chain of two steps found right after flagged sets that came no
+// closer (7 * 7 * 7); also in the exhaustive search without the lanes, which the benchmark
+// times beside the fast one.
 TEST(FastSearch, PuzzlesWithKnownOutcomes) {
   const SearchPuzzle puzzles[] = {
       {{2, 2, 4, 4, 8, 8}, 103},   {{10, 10, 10, 10, 10, 10}, 104},  {{1, 3, 10, 10, 10, 10}, 232},
       {{3, 7, 2, 9, 1, 4}, 347},   {{10, 10, 10, 10, 1, 1}, 105},    {{5, 6, 7, 8, 9, 10}, 500},
       {{1, 1, 1, 1, 10, 10}, 102}, {{10, 10, 10, 10, 10, 10}, 1000}, {{1, 8, 8, 8, 8, 8}, 999},
-      {{1, 1, 1, 1, 1, 1}, 101},
+      {{1, 1, 1, 1, 1, 1}, 101},   {{7, 7, 7, 8, 9, 10}, 343},
   };
   for (const SearchPuzzle& puzzle : puzzles) {
     expectFastAsReference(puzzle);
