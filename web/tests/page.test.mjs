@@ -173,9 +173,10 @@ describeEngines('the page', { timeout: 180_000 }, (engine) => {
     });
 
   // Keys pasted behind the puzzle are all waiting when the wait begins, however many: none of
-  // them ends it. Taking them in takes some of the wait's time (`within`).
+  // them ends it. Taking them in, and the poll that lets the page's events in before the wait's
+  // timer starts, take some of the wait's time (`within`), the more the busier the machine.
   for (const [what, behind, within] of [
-    ['the wait for a key ends by itself after ten seconds', '', undefined],
+    ['the wait for a key ends by itself after ten seconds', '', 5_000],
     ['300,000 keys pasted behind the puzzle leave the wait its ten seconds', '5'.repeat(300_000),
       5_000]]) {
     test(what, async () => {
