@@ -8,7 +8,11 @@ function recordErrors() {
   const text = (value) =>
     (value instanceof Error ? `${value.name}: ${value.message}` : String(value));
   addEventListener('error', (event) => {
-    if (event instanceof ErrorEvent) harness.errors.push(text(event.error ?? event.message));
+    if (!(event instanceof ErrorEvent)) return;
+    // The engine's notice that it kept a size change for the next frame, which a window
+    // resized under the page can cause at any time; the page loses nothing by it.
+    if (/^ResizeObserver loop/.test(event.message) && !event.error) return;
+    harness.errors.push(text(event.error ?? event.message));
   });
   addEventListener('unhandledrejection', (event) => {
     harness.errors.push(`unhandled rejection: ${text(event.reason)}`);
