@@ -9,8 +9,8 @@ from pathlib import Path
 
 TOOL = Path(__file__).resolve().parents[2] / "tools" / "mutate"
 loader = importlib.machinery.SourceFileLoader("mutate", str(TOOL))
-spec = importlib.util.spec_from_loader("mutate", loader)
-mutate = importlib.util.module_from_spec(spec)
+definition = importlib.util.spec_from_loader("mutate", loader)
+mutate = importlib.util.module_from_spec(definition)
 loader.exec_module(mutate)
 
 CPP = r'''#include <array>
