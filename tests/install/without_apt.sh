@@ -14,17 +14,9 @@ fail() {
   exit 1
 }
 
-IFS=: read -ra folders <<< "$PATH"
-for folder in "${folders[@]}"; do
-  for command in "$folder"/*; do
-    name=${command##*/}
-    [[ -f $command && -x $command && ! -e $bin/$name ]] || continue
-    case $name in
-      apt* | dpkg* | tmux) ;;
-      *) ln -s "$command" "$bin/$name" ;;
-    esac
-  done
-done
+# shellcheck source=tests/support/path_without.sh
+source tests/support/path_without.sh
+link_path_without "$bin" 'apt*' 'dpkg*' tmux
 export PATH=$bin
 
 setup=$(tools/setup tests 2>&1) || fail "tools/setup tests: $setup"

@@ -8,17 +8,9 @@ setup=$(cd "$(dirname "$0")/../.." && pwd)/tools/setup
 bin=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-setup-test.XXXXXX")
 trap 'rm -rf "$bin"' EXIT
 
-IFS=: read -ra folders <<< "$PATH"
-for folder in "${folders[@]}"; do
-  for command in "$folder"/*; do
-    name=${command##*/}
-    [[ -f $command && -x $command && ! -e $bin/$name ]] || continue
-    case $name in
-      apt-get | sudo | ninja | node) ;;
-      *) ln -s "$command" "$bin/$name" ;;
-    esac
-  done
-done
+# shellcheck source=tests/support/path_without.sh
+source "$(dirname "$0")/../support/path_without.sh"
+link_path_without "$bin" apt-get sudo ninja node
 # apt-get as it fails in the mode of STUB_APT: a package it does not know, a download that
 # fails once the package is found, or lists that cannot be fetched.
 cat > "$bin/apt-get" << 'STUB'
