@@ -72,9 +72,6 @@ class Key {
   [[nodiscard]] constexpr bool is(ScanCode scanCode) const {
     return extended_ && code_ == static_cast<std::uint8_t>(scanCode);
   }
-  [[nodiscard]] constexpr bool isCharacter(std::uint8_t code) const {
-    return !extended_ && code_ == code;
-  }
 
   friend constexpr bool operator==(const Key&, const Key&) = default;
 
