@@ -15,7 +15,7 @@ start_recorded() {
   [[ $1 == ignored ]] && reset=''
   cat > "$WORK/recorder.sh" << EOF
 trap '' HUP
-perl -e '$reset exec @ARGV or die' "$PROGRAM" 2> "$WORK/stderr"
+perl -e '$reset exec @ARGV or die' ${ZEMPAROLINE_EMULATOR:-} "$PROGRAM" 2> "$WORK/stderr"
 echo \$? > "$WORK/status"
 EOF
   tmux_ new-session -d -s "$PANE" -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \

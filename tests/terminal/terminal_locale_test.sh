@@ -39,6 +39,12 @@ expect_typed C.UTF-8 "c5 a1 c4 8d c5 be" "ščž"
 expect_typed C "b9 e8 be" ""
 expect_typed C "c4 8d c5 a1" ""
 
+# Under an emulator the program has the C library of the cross compiler, which comes without
+# the modules of the character sets that are not built in (gconv), Latin-2 among them.
+if [[ -n ${ZEMPAROLINE_EMULATOR-} ]]; then
+  echo "Latin-2 skipped: under $ZEMPAROLINE_EMULATOR the C library has no module for it"
+  exit "$SKIP"
+fi
 locales=$WORK/locales
 mkdir -p "$locales"
 localedef -i hr_HR -f ISO-8859-2 "$locales/hr_HR.ISO-8859-2" > /dev/null 2>&1 || true

@@ -2,7 +2,10 @@
 # Keys on a pipe, the screen as text: a puzzle solved from a script, and the end of the input
 # before a line.
 set -euo pipefail
-readonly PROGRAM=$1
+# The program's command: in a cross build, under the emulator that runs it.
+read -ra PROGRAM <<< "${ZEMPAROLINE_EMULATOR-}"
+PROGRAM+=("$1")
+readonly PROGRAM
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-pipe.XXXXXX")
 readonly WORK
 trap 'rm -rf "$WORK"' EXIT
@@ -22,7 +25,7 @@ fail_run() {
 # run NAME INPUT: the program with INPUT on standard input, output and errors kept as files.
 run() {
   local status=0
-  printf '%b' "$2" | "$PROGRAM" > "$WORK/$1.out" 2> "$WORK/$1.err" || status=$?
+  printf '%b' "$2" | "${PROGRAM[@]}" > "$WORK/$1.out" 2> "$WORK/$1.err" || status=$?
   echo "$status" > "$WORK/$1.status"
   [[ $(wc -l < "$WORK/$1.out") -eq 25 ]] || fail_run "$1" "not 25 lines: $(cat "$WORK/$1.out")"
   ! grep -q ' $' "$WORK/$1.out" || fail_run "$1" "trailing blanks"
@@ -65,7 +68,7 @@ grep -q "the input ended" "$WORK/cut_short.err" || fail "cut short: $(cat "$WORK
 # A writer that never stops: the wait after the report ends at its next key, and the emptying
 # of the queue takes what has come and ends.
 status=0
-timeout 60 "$PROGRAM" < <(printf '3\n7\n2\n9\n1\n4\n347\n' && yes x 2> /dev/null) \
+timeout 60 "${PROGRAM[@]}" < <(printf '3\n7\n2\n9\n1\n4\n347\n' && yes x 2> /dev/null) \
   > "$WORK/endless.out" 2> "$WORK/endless.err" || status=$?
 echo "$status" > "$WORK/endless.status"
 expect_solved endless "the solved puzzle with an endless writer behind it"
@@ -76,7 +79,7 @@ expect_solved endless "the solved puzzle with an endless writer behind it"
 { printf '3\n7\n2\n9\n1\n4\n347\n' && head -c 4000000 /dev/zero | tr '\0' '5'; } > "$WORK/long.in"
 status=0
 {
-  "$PROGRAM" > "$WORK/long.out" 2> "$WORK/long.err" || status=$?
+  "${PROGRAM[@]}" > "$WORK/long.out" 2> "$WORK/long.err" || status=$?
   wc -c > "$WORK/long.unread"
 } < "$WORK/long.in"
 echo "$status" > "$WORK/long.status"
@@ -86,7 +89,7 @@ expect_solved long "the solved puzzle from a long file"
 
 # Started with standard input closed, the program sees no input at all, not a file of its own.
 status=0
-timeout 20 "$PROGRAM" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$?
+timeout 20 "${PROGRAM[@]}" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$?
 [[ $status == 1 ]] || fail "closed input: status $status, errors: $(cat "$WORK/closed.err")"
 [[ $(wc -l < "$WORK/closed.out") -eq 25 ]] ||
   fail "closed input: $(cat "$WORK/closed.out")"$'\n'"errors: $(cat "$WORK/closed.err")"
@@ -96,7 +99,7 @@ timeout 20 "$PROGRAM" <&- > "$WORK/closed.out" 2> "$WORK/closed.err" || status=$
 status=0
 printf '3\n7\n2\n9\n1\n4\n347\n' |
   perl -e 'pipe(my $reader, my $writer) or die; close $reader;
-           open(STDOUT, ">&", $writer) or die; exec @ARGV or die' "$PROGRAM" \
+           open(STDOUT, ">&", $writer) or die; exec @ARGV or die' "${PROGRAM[@]}" \
     2> "$WORK/gone.err" || status=$?
 [[ $status == 1 ]] || fail "reader gone: status $status, errors: $(cat "$WORK/gone.err")"
 grep -q "could not be written" "$WORK/gone.err" || fail "reader gone: $(cat "$WORK/gone.err")"
@@ -105,12 +108,12 @@ grep -q "could not be written" "$WORK/gone.err" || fail "reader gone: $(cat "$WO
 # says so and fails, as when the screen cannot be written. A closed standard error only loses
 # the messages.
 status=0
-printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" >&- 2> "$WORK/no-output.err" || status=$?
+printf '3\n7\n2\n9\n1\n4\n347\n' | "${PROGRAM[@]}" >&- 2> "$WORK/no-output.err" || status=$?
 [[ $status == 1 ]] || fail "closed output: status $status, errors: $(cat "$WORK/no-output.err")"
 grep -q "could not be written" "$WORK/no-output.err" ||
   fail "closed output: $(cat "$WORK/no-output.err")"
 status=0
-printf '3\n7\n2\n9\n1\n4\n347\n' | "$PROGRAM" > "$WORK/no-errors.out" 2>&- || status=$?
+printf '3\n7\n2\n9\n1\n4\n347\n' | "${PROGRAM[@]}" > "$WORK/no-errors.out" 2>&- || status=$?
 [[ $status == 0 ]] || fail "closed error stream: status $status"
 shows_solved_screen "$WORK/no-errors.out" > "$WORK/diff" ||
   fail "closed error stream:"$'\n'"$(cat "$WORK/diff")"

@@ -67,8 +67,15 @@ expect_modes_restored
 # SIGUSR1, SIGALRM or the real-time ones) hand the terminal back and end the program by that
 # signal. A crash signal may reach a sanitizer's handler after the terminal is restored, so of a
 # crash only a failure is expected.
-for signal in HUP:129 QUIT:131 USR1:138 ALRM:142 XFSZ:153 "RTMIN:$((128 + $(kill -l RTMIN)))" \
-  "RTMAX:$((128 + $(kill -l RTMAX)))" SEGV:failure ABRT:failure; do
+signals=(HUP:129 QUIT:131 USR1:138 ALRM:142 XFSZ:153)
+# qemu's user mode keeps the host's first two real-time signals for itself and hands the others
+# on to the program two lower: there the test's real-time signals are not the program's.
+if [[ -n ${ZEMPAROLINE_EMULATOR-} ]]; then
+  echo "SIGRTMIN and SIGRTMAX skipped: under $ZEMPAROLINE_EMULATOR they are not the program's"
+else
+  signals+=("RTMIN:$((128 + $(kill -l RTMIN)))" "RTMAX:$((128 + $(kill -l RTMAX)))")
+fi
+for signal in "${signals[@]}" SEGV:failure ABRT:failure; do
   name=${signal%:*}
   expected=${signal#*:}
   start_program 80 25

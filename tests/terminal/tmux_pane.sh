@@ -45,7 +45,8 @@ fail() {
 # the terminal's modes before and after, the exit status, and the modes while the program is
 # stopped (by SIGTSTP or SIGSTOP); `fg` follows once the test creates $WORK/continue. START_DELAY seconds pass between
 # the shell's start and the program's; LAUNCHER, a command that execs its arguments, may stand
-# in front of the program.
+# in front of the program, and in a cross build the emulator that runs the program
+# (ZEMPAROLINE_EMULATOR) stands right in front of it.
 start_program() {
   local columns=$1 rows=$2
   shift 2
@@ -55,7 +56,7 @@ start_program() {
 set -m
 ulimit -c 0
 stty -g > "$WORK/modes-before"
-sh -c 'echo \$\$ > "$WORK/pid"; sleep ${START_DELAY:-0}; exec ${LAUNCHER:-} "\$0"' "$PROGRAM" 2> "$WORK/stderr"
+sh -c 'echo \$\$ > "$WORK/pid"; sleep ${START_DELAY:-0}; exec ${LAUNCHER:-} ${ZEMPAROLINE_EMULATOR:-} "\$0"' "$PROGRAM" 2> "$WORK/stderr"
 status=\$?
 while [ "\$status" -eq 148 ] || [ "\$status" -eq 147 ]; do
   stty -g > "$WORK/modes-stopped"

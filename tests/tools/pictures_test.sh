@@ -5,7 +5,9 @@
 # too. When this fails, tools/pictures remakes them.
 # Usage: pictures_test.sh PROGRAM PYTHON
 set -euo pipefail
-program=$1
+# The program's command: in a cross build, under the emulator that runs it.
+read -ra program <<< "${ZEMPAROLINE_EMULATOR-}"
+program+=("$1")
 python=$2
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 pictures=$source_tree/doc/pictures
@@ -20,7 +22,7 @@ fail() {
 # The time line, the only row that changes from run to run, with the time left out.
 without_time() { sed -E 's/^( {34}T =)[ 0-9.%-]+ s$/\1 <time> s/' "$1"; }
 
-"$program" < "$pictures/keys.txt" > "$work/today.txt" 2> "$work/today.err" ||
+"${program[@]}" < "$pictures/keys.txt" > "$work/today.txt" 2> "$work/today.err" ||
   fail "the program on a pipe: status $?: $(cat "$work/today.err")"
 for recorded in solved-screen.txt solved-page.txt; do
   diff -u <(without_time "$pictures/$recorded") <(without_time "$work/today.txt") > "$work/diff" ||
