@@ -24,7 +24,7 @@ void refuseWithoutSse2() {
   _exit(1);
 }
 
-[[gnu::section(".preinit_array"), gnu::used]] constexpr void (*kProcessorCheck)() =
-    refuseWithoutSse2;
+using StartFunction = void (*)();
+[[gnu::section(".preinit_array"), gnu::used]] constexpr StartFunction kCheck = refuseWithoutSse2;
 
 }  // namespace
