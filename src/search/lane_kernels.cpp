@@ -11,6 +11,8 @@ bool processorRuns(InstructionSet set) {
   switch (set) {
     case InstructionSet::Baseline:
       return true;
+    case InstructionSet::Neon:
+      return false;
     case InstructionSet::Avx2:
       return __builtin_cpu_supports("avx2");
     case InstructionSet::Avx512:
@@ -18,6 +20,9 @@ bool processorRuns(InstructionSet set) {
              __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
   }
   return false;
+#elif defined(__aarch64__)
+  // NEON is part of every aarch64 processor.
+  return set == InstructionSet::Baseline || set == InstructionSet::Neon;
 #else
   return set == InstructionSet::Baseline;
 #endif
@@ -27,6 +32,8 @@ const LaneKernels* builtKernels(InstructionSet set) {
   switch (set) {
     case InstructionSet::Baseline:
       return baselineKernels();
+    case InstructionSet::Neon:
+      return neonKernels();
     case InstructionSet::Avx2:
       return avx2Kernels();
     case InstructionSet::Avx512:
@@ -35,12 +42,12 @@ const LaneKernels* builtKernels(InstructionSet set) {
   return nullptr;
 }
 
-const LaneKernels& widestKernels() {
-  const LaneKernels* widest = baselineKernels();
+const LaneKernels& preferredKernels() {
+  const LaneKernels* preferred = baselineKernels();
   for (const InstructionSet set : kInstructionSets) {
-    if (const LaneKernels* kernels = kernelsFor(set)) widest = kernels;
+    if (const LaneKernels* kernels = kernelsFor(set)) preferred = kernels;
   }
-  return *widest;
+  return *preferred;
 }
 
 }  // namespace
@@ -50,7 +57,7 @@ const LaneKernels* kernelsFor(InstructionSet set) {
 }
 
 const LaneKernels& chosenKernels() {
-  static const LaneKernels& chosen = widestKernels();
+  static const LaneKernels& chosen = preferredKernels();
   return chosen;
 }
 

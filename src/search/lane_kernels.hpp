@@ -5,17 +5,20 @@
 
 namespace zemparoline::search {
 
-// The instruction sets the vector kernels are built for, from the x86-64 baseline up. Other
-// processors run the baseline kernels, built from the same portable code for whatever vector
-// unit they have, or none.
-enum class InstructionSet : std::uint8_t { Baseline, Avx2, Avx512 };
-inline constexpr InstructionSet kInstructionSets[] = {InstructionSet::Baseline,
-                                                      InstructionSet::Avx2, InstructionSet::Avx512};
+// The instruction sets the vector kernels are built for: the portable baseline, which every
+// processor runs, built from the same portable code for whatever vector unit it has, or none
+// (SSE2 on x86-64); NEON on aarch64; AVX2 and AVX-512 on x86-64. A set listed later is
+// preferred where it runs.
+enum class InstructionSet : std::uint8_t { Baseline, Neon, Avx2, Avx512 };
+inline constexpr InstructionSet kInstructionSets[] = {
+    InstructionSet::Baseline, InstructionSet::Neon, InstructionSet::Avx2, InstructionSet::Avx512};
 
 [[nodiscard]] constexpr std::string_view nameOf(InstructionSet set) {
   switch (set) {
     case InstructionSet::Baseline:
       return "baseline";
+    case InstructionSet::Neon:
+      return "neon";
     case InstructionSet::Avx2:
       return "avx2";
     case InstructionSet::Avx512:
@@ -65,11 +68,13 @@ struct LaneKernels {
 // the instructions.
 [[nodiscard]] const LaneKernels* kernelsFor(InstructionSet set);
 
-// The kernels of the widest instruction set that runs here, chosen once.
+// The kernels of the preferred instruction set that runs here (the widest, and on aarch64 NEON),
+// chosen once.
 [[nodiscard]] const LaneKernels& chosenKernels();
 
 // What each instruction set's file provides: null where it was built without its flags.
 [[nodiscard]] const LaneKernels* baselineKernels();
+[[nodiscard]] const LaneKernels* neonKernels();
 [[nodiscard]] const LaneKernels* avx2Kernels();
 [[nodiscard]] const LaneKernels* avx512Kernels();
 

@@ -116,6 +116,14 @@ TEST(FastSearch, TheProgramRunsTheWidestKernelsThatRunHere) {
   EXPECT_EQ(&chosenKernels(), running().back().kernels) << nameOf(running().back().set);
 }
 
+#if defined(__aarch64__)
+// Every aarch64 processor has NEON: a build whose NEON kernels came out empty would run the
+// portable ones without a word.
+TEST(FastSearch, RunsTheNeonKernelsOnEveryAarch64Processor) {
+  EXPECT_EQ(running().back().set, InstructionSet::Neon);
+}
+#endif
+
 class EveryMultiset : public ::testing::TestWithParam<int> {};
 
 // Each shard takes every kMultisetShards-th multiset of one seeded sequence of all of them.

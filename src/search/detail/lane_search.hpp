@@ -5,8 +5,10 @@
 // Every admitted candidate step is computed; a lane whose step is not admitted computes it all
 // the same and masks it. Included only by the per-instruction-set files, each of which
 // compiles its own copy, after naming its instruction set in ZEMPAROLINE_LANE_SET: hence the
-// unnamed namespace inside the set's own. Why the fast search built on it is exact:
-// search/fast_search.hpp.
+// unnamed namespace inside the set's own. The lanes are those of the portable layer
+// (lanes.hpp), or of a layer in the set's own instructions with the same operations and
+// results, which the file names in ZEMPAROLINE_LANE_LAYER. Why the fast search built on it is
+// exact: search/fast_search.hpp.
 //
 // The lanes rely on what the search guarantees for the puzzles it hands them (numbers 1 to 10,
 // a target 101 to 1000; in 16 bits a product below 2^15): every number of a level-3 set and
@@ -20,8 +22,13 @@
 
 #include <cstdint>
 
-#include "search/detail/lanes.hpp"
 #include "search/lane_kernels.hpp"
+
+#if defined(ZEMPAROLINE_LANE_LAYER)
+#include ZEMPAROLINE_LANE_LAYER
+#else
+#include "search/detail/lanes.hpp"
+#endif
 
 namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET {
 namespace {
@@ -248,3 +255,4 @@ constexpr LaneKernels kernelsOfWidth() {
 }  // namespace zemparoline::search::lanes::ZEMPAROLINE_LANE_SET
 
 #undef ZEMPAROLINE_LANE_SET
+#undef ZEMPAROLINE_LANE_LAYER

@@ -1,8 +1,10 @@
 #pragma once
 
-// The one portable layer of the vector code: GCC/Clang vector extensions, which every compiler
-// of the project lowers to the instruction set its file is built for (SSE2, AVX2, AVX-512, or
-// plain scalar code where there is none). Private to the kernel files, through lane_search.hpp.
+// The portable layer of the vector code: GCC/Clang vector extensions, which every compiler of
+// the project lowers to the instruction set its file is built for (SSE2, AVX2, AVX-512, NEON,
+// or plain scalar code where there is none). Private to the kernel files, through
+// lane_search.hpp. The NEON kernels have a layer of their own (lanes_neon.hpp), since GCC
+// lowers some of this one poorly there; aarch64 runs this one too, as the baseline.
 // Nothing here calls into the standard library: an inline function of a library template
 // compiled in one of those files could be picked by the linker for the baseline code. For the
 // same reason each of those files gets its own copy of the layer, in an unnamed namespace
