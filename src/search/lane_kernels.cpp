@@ -6,7 +6,7 @@ namespace {
 // Whether the processor (and the system, which must save the wider registers) runs the
 // instruction set's kernels.
 bool processorRuns(InstructionSet set) {
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
   __builtin_cpu_init();
   switch (set) {
     case InstructionSet::Baseline:

@@ -7,8 +7,8 @@ namespace zemparoline::search {
 
 // The instruction sets the vector kernels are built for: the portable baseline, which every
 // processor runs, built from the same portable code for whatever vector unit it has, or none
-// (SSE2 on x86-64); NEON on aarch64; AVX2 and AVX-512 on x86-64. A set listed later is
-// preferred where it runs.
+// (SSE2 on x86); NEON on aarch64; AVX2 on x86, 64-bit and 32-bit; AVX-512 on x86-64. A set
+// listed later is preferred where it runs.
 enum class InstructionSet : std::uint8_t { Baseline, Neon, Avx2, Avx512 };
 inline constexpr InstructionSet kInstructionSets[] = {
     InstructionSet::Baseline, InstructionSet::Neon, InstructionSet::Avx2, InstructionSet::Avx512};

@@ -116,13 +116,21 @@ TEST(FastSearch, TheProgramRunsTheWidestKernelsThatRunHere) {
   EXPECT_EQ(&chosenKernels(), running().back().kernels) << nameOf(running().back().set);
 }
 
+// A kernel file built without its instruction set (a flag or a processor test missing in the
+// build) provides nothing, and the program would run narrower kernels without a word.
+TEST(FastSearch, HasTheKernelsOfWhatThisProcessorRuns) {
 #if defined(__aarch64__)
-// Every aarch64 processor has NEON: a build whose NEON kernels came out empty would run the
-// portable ones without a word.
-TEST(FastSearch, RunsTheNeonKernelsOnEveryAarch64Processor) {
-  EXPECT_EQ(running().back().set, InstructionSet::Neon);
-}
+  // Every aarch64 processor has NEON.
+  EXPECT_NE(kernelsFor(InstructionSet::Neon), nullptr);
+#elif defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) {
+    EXPECT_NE(kernelsFor(InstructionSet::Avx2), nullptr);
+  }
+#else
+  GTEST_SKIP() << "only the baseline kernels are built for this processor";
 #endif
+}
 
 class EveryMultiset : public ::testing::TestWithParam<int> {};
 

@@ -1,5 +1,5 @@
 // The AVX2 kernels: 32-byte vectors. The build gives this file its instruction-set flags on
-// x86-64 only; elsewhere it provides nothing.
+// x86, 64-bit and 32-bit, only; elsewhere it provides nothing.
 #include "search/lane_kernels.hpp"
 
 #if defined(__AVX2__)

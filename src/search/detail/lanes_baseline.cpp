@@ -1,4 +1,4 @@
-// The kernels for the x86-64 baseline (SSE2), and for any other processor whatever its vector
+// The kernels for the x86 baseline (SSE2), and for any other processor whatever its vector
 // unit: 16-byte vectors. WebAssembly without SIMD runs the lanes as scalar code, where 4-byte
 // vectors (two narrow lanes, one wide) search fastest: wider ones only add scalar work per
 // set, and the exact search is slower on the heaviest puzzles (README, "In the browser").
