@@ -75,21 +75,30 @@ function watchPage() {
     characterData: true });
 }
 
+// Each question to the page runs a script of the driver on the page's thread (the first one
+// installs the driver's helpers: 30 ms on the slow phone), so the times are asked for only
+// after they are likely to be taken, and asked again until they are.
+const kQuiet = { load: slowPhone ? 2500 : 1000, key: slowPhone ? 600 : 300 };
+const pause = (milliseconds) => new Promise((resolve) => { setTimeout(resolve, milliseconds); });
+
 async function oneLoad(browser) {
   const screen = await browser.open({ beforeLoad: watchPage, ...(slowPhone ? kSlowPhone : {}) });
-  const timesHave = (key) => screen.waitFor(key, () => screen.evaluate(
-    (name) => window.pageTimes[name] !== undefined, key), 60_000);
-  await timesHave('panelPainted');
+  const timesHave = async (key, quiet) => {
+    await pause(quiet);
+    return screen.waitFor(key, () => screen.evaluate(
+      (name) => window.pageTimes[name] !== undefined, key), 60_000);
+  };
+  await timesHave('panelPainted', kQuiet.load);
   await screen.waitForPanel();
   await screen.type('5');
-  await timesHave('echoPainted');
+  await timesHave('echoPainted', kQuiet.key);
   await screen.press('Backspace', 'Backspace');
   for (const line of ['2', '2', '4', '4', '8', '8', '103']) {
     await screen.type(line);
     if (line === '103') await screen.evaluate(() => { window.pageTimes.longestTask = 0; });
     await screen.press('Enter');
   }
-  await timesHave('searchPainted');
+  await timesHave('searchPainted', kQuiet.key);
   const times = await screen.evaluate(() => ({ ...window.pageTimes,
     fetched: [location.pathname, ...performance.getEntriesByType('resource')
       .map((entry) => new URL(entry.name).pathname)] }));
@@ -99,7 +108,7 @@ async function oneLoad(browser) {
   await screen.click('#again');
   await screen.waitForPanel();
   await screen.paste('1'.repeat(1 << 20));
-  await timesHave('paste');
+  await timesHave('paste', 0);
   times.paste = await screen.evaluate(() => window.pageTimes.paste);
   await screen.close();
   return times;
