@@ -73,10 +73,21 @@ add_custom_command(OUTPUT ${page}/screen.woff2
   DEPENDS ${web_source}/screen_font.py ${PROJECT_SOURCE_DIR}/src/console/charset.cpp
   COMMENT "Cutting the screen font")
 
+# The page holds the program's first screen, drawn by the program itself under node.
+find_program(ZEMPAROLINE_NODE node REQUIRED)
+add_custom_command(OUTPUT ${page}/index.html
+  COMMAND ${ZEMPAROLINE_NODE} ${web_source}/first_screen.mjs ${page}/zemparoline.wasm
+    ${web_source}/index.html ${page}/index.html
+  DEPENDS ${web_source}/first_screen.mjs ${web_source}/index.html ${page}/zemparoline.wasm
+  COMMENT "Drawing the program's first screen into the page")
+
 set(page_files index.html zemparoline.js program.mjs screen.mjs input.mjs share.mjs
   manifest.webmanifest icon.svg)
-set(page_outputs ${page}/zemparoline.wasm ${page}/zemparoline-nosimd.wasm ${page}/screen.woff2)
-foreach(file IN LISTS page_files)
+set(page_outputs ${page}/zemparoline.wasm ${page}/zemparoline-nosimd.wasm ${page}/screen.woff2
+  ${page}/index.html)
+set(copied_files ${page_files})
+list(REMOVE_ITEM copied_files index.html)
+foreach(file IN LISTS copied_files)
   add_custom_command(OUTPUT ${page}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/${file} ${page}/${file}
     DEPENDS ${web_source}/${file})

@@ -13,11 +13,13 @@ export class PageScreen {
   #rows;
   #spoken;
   #changed = new Set();
+  #shown = false;
   #cursorRow = 0;
   #spokenCursorRow = 0;
   #following = false;
 
-  // `screen` holds the page's 25 row elements and the cursor's.
+  // `screen` holds the page's 25 row elements and the cursor's; the rows hold the program's
+  // first screen, drawn into the page when it was built.
   constructor(screen, holder, spoken) {
     this.#screen = screen;
     this.#holder = holder;
@@ -27,31 +29,35 @@ export class PageScreen {
     if (this.#rows.length !== kRows || !this.#cursor) {
       throw new Error(`the page has ${this.#rows.length} rows of ${kRows} and no cursor`);
     }
-    this.#blankRows();
     screen.addEventListener('copy', (event) => this.#copy(event));
   }
 
+  // Before a run. Its program sends every row when it first shows its screen, so the rows stay
+  // until then: a row set to the same text is laid out again, which a slow phone feels at the
+  // start. What the run shows first is read out whole.
   reset() {
-    this.#blankRows();
-    this.#changed.clear();
+    this.#shown = false;
+    this.#changed = new Set(Array.from({ length: kRows }, (unused, index) => index + 1));
     this.#spokenCursorRow = 0;
     this.#spoken.textContent = '';
     this.showCursor(1, 1);
   }
 
-  // Only the rows that are not blank already: a row set to the same text still has to be laid
-  // out again, which a slow phone feels at the start.
-  #blankRows() {
+  // A run that failed before it showed anything leaves a blank screen.
+  blankUnlessShown() {
+    if (this.#shown) return;
     const blank = ' '.repeat(kColumns);
     for (const row of this.#rows) {
       if (row.textContent !== blank) row.textContent = blank;
     }
+    this.#changed.clear();
   }
 
   // The rows' text, from row 1.
   text() { return this.#rows.map((row) => row.textContent); }
 
   showRow(row, text) {
+    this.#shown = true;
     const element = this.#rows[row - 1];
     if (element.textContent === text) return;
     element.textContent = text;

@@ -136,7 +136,9 @@ function fitAboveKeyboard() {
 
 // The style sheet sizes the screen to its holder, which follows the window; the screen then
 // keeps the cursor in view, once per frame, when the room has changed. The holder's outer box
-// is watched: the inner one changes again as a scroll bar comes or goes, within one frame.
+// is watched: the inner one changes again as a scroll bar comes or goes, within one frame. The
+// first fit comes with the watch's first notice, at the first frame, which has laid the page out
+// anyway: fitted at once, it would lay out the page still being loaded.
 function fitToHolder(screen, holder) {
   let fitted = '';
   const room = () => `${holder.clientWidth}x${holder.clientHeight}`;
@@ -148,7 +150,6 @@ function fitToHolder(screen, holder) {
     if (room() !== fitted) requestAnimationFrame(fit);
   }).observe(holder, { box: 'border-box' });
   document.fonts?.ready.then(fit);
-  fit();
 }
 
 // The keys on the screen: shown on touch screens, and wherever the user asks for them. The
@@ -273,9 +274,22 @@ function programView(screen, bell) {
   };
 }
 
-// The life of the runs: each from a blank screen to its end or its failure, after which the
-// last screen stays and the button offers the next. The first types the puzzle of the page's
-// address, if any, as a paste would.
+// The task after the page's next frame has been drawn.
+function afterNextFrame() {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
+  });
+}
+
+// The life of the runs: each from its program's first screen to its end or its failure, after
+// which the last screen stays and the button offers the next. The first types the puzzle of
+// the page's address, if any, as a paste would. The page comes with the first screen drawn:
+// the first program starts once it has been painted, so that the visitor sees it first, while
+// the keys typed meanwhile wait for the program.
 class Runs {
   #screen;
   #keys;
@@ -285,6 +299,7 @@ class Runs {
   #again;
   #takeAway;
   #addressPuzzle = takeAddressPuzzle();
+  #firstScreenPainted = afterNextFrame();
 
   constructor({ screen, bell, keys, input, failure, again, takeAway }) {
     this.#screen = screen;
@@ -301,6 +316,8 @@ class Runs {
     try {
       modulePromise ??= loadModule();
       const module = await modulePromise;
+      await this.#firstScreenPainted;
+      this.#input.focus();
       setRunState('running');
       await runProgram(module, this.#view, this.#keys);
     } catch (error) {
@@ -322,7 +339,6 @@ class Runs {
     this.#addressPuzzle = '';
     this.#screen.reset();
     this.#input.accepting = true;
-    this.#input.focus();
   }
 
   // The final screen stays, and the focus where it was; keys typed now go nowhere.
@@ -338,6 +354,7 @@ class Runs {
   #fail(error) {
     const kind = error instanceof PageFailure ? error.kind : 'trap';
     console.error(error);
+    this.#screen.blankUnlessShown();
     this.#input.accepting = false;
     this.#failure.textContent = kFailures[kind];
     this.#failure.hidden = false;

@@ -1,10 +1,12 @@
 // Times the page in each browser engine, medians of fresh page loads (each in a new browser
 // context, so with nothing cached, after one load that is not counted), and weighs what a load
 // fetches:
-//   node web/bench/page_bench.mjs [--slow-phone] [PAGE_FOLDER] [LOADS]
+//   node web/bench/page_bench.mjs [--slow-phone] [PAGE_FOLDER[,PAGE_FOLDER...]] [LOADS]
 // with the engines of ZEMPAROLINE_BROWSERS (comma-separated; chromium, firefox and webkit by
 // default). --slow-phone: Chromium alone, as the 390 x 844 phone of the tests with its
-// processor throttled 4 times (as Lighthouse's phone is). Each time is measured inside the page, on its own clock:
+// processor throttled 4 times (as Lighthouse's phone is). Several folders (two builds of the
+// page, before and after a change) are loaded in turn, so that a machine whose load changes
+// weighs on each alike. Each time is measured inside the page, on its own clock:
 //   load to panel  from the start of the navigation until the screen shows the title panel
 //   key to echo    from a key's keydown until the screen shows its echo
 //   search         from the Enter of the heaviest puzzle (2 2 4 4 8 8 to 103, no chain)
@@ -27,7 +29,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const slowPhone = process.argv.includes('--slow-phone');
 const [folderArgument, loadsArgument] = process.argv.slice(2)
   .filter((argument) => argument !== '--slow-phone');
-const folder = folderArgument ?? join(here, '..', '..', 'build', 'web', 'page');
+const folders = (folderArgument ?? join(here, '..', '..', 'build', 'web', 'page')).split(',');
 const loads = Number(loadsArgument ?? 7);
 const kSlowPhone = { phone: true, cpuSlowdown: 4 };
 
@@ -120,7 +122,7 @@ function median(values) {
 }
 
 // The page's files that a load fetched.
-function weigh(paths) {
+function weigh(folder, paths) {
   const files = [...new Set(paths.map((path) =>
     (path.endsWith('/') ? `${path}index.html` : path)))];
   let raw = 0;
@@ -144,27 +146,37 @@ const kMeasures = [['load to panel', 'panel'], ['  painted', 'panelPainted'],
   ['key to echo', 'echo'], ['  painted', 'echoPainted'], ['search', 'search'],
   ['  painted', 'searchPainted'], ['longest task', 'longestTask'], ['1 MB paste', 'paste']];
 
+function report(runs, folder) {
+  for (const [name, key] of kMeasures) {
+    const values = runs.map((run) => run[key]);
+    console.log(`  ${name.padEnd(14)} median ${median(values).toFixed(1).padStart(7)} ms` +
+      `   (${values.map((value) => value.toFixed(1)).join(' ')})`);
+  }
+  console.log(`  time lines     ${runs.map((run) => run.timeLine).join(' | ')}`);
+  console.log(`  fetched        ${weigh(folder, runs[0].fetched)}`);
+}
+
 for (const engine of slowPhone ? ['chromium'] : engines()) {
   const missing = engineMissing(engine);
   if (missing) {
     console.log(`${engine}: skipped, ${missing}`);
     continue;
   }
-  const browser = await Browser.start(folder, { engine });
+  const browsers = [];
   try {
+    for (const folder of folders) browsers.push(await Browser.start(folder, { engine }));
     // A first load to warm up the browser and the server's compressed files, not counted.
-    await oneLoad(browser);
-    const runs = [];
-    for (let load = 0; load < loads; ++load) runs.push(await oneLoad(browser));
-    console.log(`${engine}${slowPhone ? ', a phone 4 times slower' : ''}, ${loads} loads:`);
-    for (const [name, key] of kMeasures) {
-      const values = runs.map((run) => run[key]);
-      console.log(`  ${name.padEnd(14)} median ${median(values).toFixed(1).padStart(7)} ms` +
-        `   (${values.map((value) => value.toFixed(1)).join(' ')})`);
+    for (const browser of browsers) await oneLoad(browser);
+    const runs = browsers.map(() => []);
+    for (let load = 0; load < loads; ++load) {
+      for (const [index, browser] of browsers.entries()) runs[index].push(await oneLoad(browser));
     }
-    console.log(`  time lines     ${runs.map((run) => run.timeLine).join(' | ')}`);
-    console.log(`  fetched        ${weigh(runs[0].fetched)}`);
+    for (const [index, folder] of folders.entries()) {
+      console.log(`${engine}${slowPhone ? ', a phone 4 times slower' : ''}, ${loads} loads` +
+        `${folders.length > 1 ? ` of ${folder}` : ''}:`);
+      report(runs[index], folder);
+    }
   } finally {
-    await browser.stop();
+    for (const browser of browsers) await browser.stop();
   }
 }
