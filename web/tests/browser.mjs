@@ -268,9 +268,13 @@ export class PageConsole {
       async () => matches(await this.row(number)), timeoutMilliseconds);
   }
 
+  // The page comes with the panel drawn; the program has drawn it once the cursor is at the
+  // first prompt.
   async waitForPanel() {
     await this.waitForRow(25, /╚═+╝/);
     await this.waitForRow(2, ' 1. BROJ  ?');
+    await this.waitFor('the cursor at the first prompt', async () =>
+      (await this.cursor())?.[0] === 2);
   }
 
   async waitForRunState(state, timeoutMilliseconds) {

@@ -25,6 +25,25 @@ async function enterLines(screen, lines) {
   }
 }
 
+// Runs in the page before its scripts: the rows once the document is parsed, and each change
+// of a row's text after that.
+function recordRows() {
+  const record = { parsed: null, changed: [] };
+  window.rowRecord = record;
+  const rows = () => [...document.querySelectorAll('#screen > .row')];
+  document.addEventListener('readystatechange', () => {
+    if (document.readyState !== 'interactive') return;
+    record.parsed = rows().map((row) => row.textContent.trimEnd());
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        const row = rows().findIndex((element) => element.contains(change.target));
+        if (row >= 0) record.changed.push(row + 1);
+      }
+    }).observe(document.getElementById('screen'), { subtree: true, childList: true,
+      characterData: true });
+  });
+}
+
 describeEngines('the page', { timeout: 180_000 }, (engine) => {
   const fixture = pageFixture(engine);
   let screen;
@@ -35,12 +54,16 @@ describeEngines('the page', { timeout: 180_000 }, (engine) => {
   const closePage = () => fixture.close();
 
   test('shows the title panel and the first prompt, with the cursor after it', async () => {
-    await openPage();
+    await openPage({ beforeLoad: recordRows });
     const rows = await screen.rows();
     assert.deepEqual(rows.slice(21, 25), kPanel);
     assert.equal(rows[1], ' 1. BROJ  ?');
     assert.deepEqual(rows.filter((row, index) => index !== 1 && index < 21), Array(20).fill(''));
     assert.deepEqual(await screen.cursor(), [2, 15]);
+    // The page comes with the same screen drawn, which the program's start leaves as it is.
+    const record = await screen.evaluate(() => window.rowRecord);
+    assert.deepEqual(record.parsed, rows);
+    assert.deepEqual(record.changed, []);
     await closePage();
   });
 
