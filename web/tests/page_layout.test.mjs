@@ -169,7 +169,18 @@ describeEngines('the page\'s layout', { timeout: 240_000 }, (engine) => {
     };
   }
 
-  async function expectTypingInView(screen, visibleHeight) {
+  // The VirtualKeyboard API's keyboard over the page: the visual viewport stays as it is.
+  function fakeVirtualKeyboard() {
+    const keyboard = new EventTarget();
+    keyboard.boundingRect = new DOMRect(0, innerHeight, innerWidth, 0);
+    Object.defineProperty(navigator, 'virtualKeyboard', { value: keyboard, configurable: true });
+    window.openKeyboard = (height) => {
+      keyboard.boundingRect = new DOMRect(0, innerHeight - height, innerWidth, height);
+      keyboard.dispatchEvent(new Event('geometrychange'));
+    };
+  }
+
+  async function expectTypingInView(screen, visibleHeight, { beside = false } = {}) {
     await screen.type('12345');
     await screen.waitForRow(2, ' 1. BROJ  ?   12345');
     const seen = await screen.waitFor('the page fitted', async () => {
@@ -177,9 +188,25 @@ describeEngines('the page\'s layout', { timeout: 240_000 }, (engine) => {
       return now.holder.bottom <= visibleHeight + 0.5 && now;
     });
     const view = { left: 0, top: 0, right: seen.viewport.width, bottom: visibleHeight };
+    assert.ok(seen.fontSize >= 12, `text of ${seen.fontSize} px`);
     assert.ok(within(seen.cursor, seen.holder) && within(seen.cursor, view),
       'the cursor in view');
-    for (const key of seen.keys) assert.ok(within(key, view), 'a key in view');
+    assert.equal(seen.keys.length, 14);
+    for (const key of seen.keys) {
+      assert.ok(within(key, view), 'a key in view');
+      if (beside) assert.ok(key.left >= seen.holder.right - 0.5, 'a key beside the screen');
+    }
+  }
+
+  // What must come back once the keyboard has gone: the room, the text's size and the keys.
+  const fitted = ({ fontSize, holder, holderScrolls, keys }) =>
+    ({ fontSize, holder, holderScrolls, keys });
+
+  async function expectLayoutBack(screen, before) {
+    await screen.waitFor('the layout as before the keyboard', async () => {
+      const now = fitted(await screen.evaluate(layout));
+      return JSON.stringify(now) === JSON.stringify(before);
+    });
   }
 
   test('a soft keyboard over the page leaves the row being typed and the keys in view',
@@ -203,6 +230,57 @@ describeEngines('the page\'s layout', { timeout: 240_000 }, (engine) => {
       await expectTypingInView(screen, 400);
       await fixture.close();
     });
+
+  // A phone held sideways has little height left under a soft keyboard: the screen's text stays
+  // legible, the row being typed in view, and the keys beside it. The phones: one of the
+  // commonest sizes, a larger one, and one narrower than the screen at its smallest text.
+  const kSidewaysKeyboards = [
+    { width: 844, height: 390, left: 170 },
+    { width: 915, height: 412, left: 190 },
+    { width: 667, height: 375, left: 150 },
+  ];
+
+  // A touch phone where the engine has one, else a window of that size with the keys asked for
+  // (before the keyboard comes: the button may not show beside it).
+  async function openSideways({ width, height }, options = {}) {
+    const phone = fixture.browser.supports('phone');
+    const screen = await fixture.open({ ...options, phone, viewport: { width, height } });
+    if (!phone) await screen.click('#touch-toggle');
+    return screen;
+  }
+
+  // The two ways a browser tells of a keyboard over the page.
+  const kKeyboardsOver = [
+    { told: 'the visual viewport', beforeLoad: fakeVisualViewport },
+    { told: 'the VirtualKeyboard API', beforeLoad: fakeVirtualKeyboard },
+  ];
+
+  for (const size of kSidewaysKeyboards) {
+    const { width, height, left } = size;
+    for (const { told, beforeLoad } of kKeyboardsOver) {
+      test(`sideways at ${width} x ${height}, a soft keyboard over the page leaving ${left} px, ` +
+        `told by ${told}`, async () => {
+        const screen = await openSideways(size, { beforeLoad });
+        const before = fitted(await screen.evaluate(layout));
+        await screen.evaluate((covered) => window.openKeyboard(covered), height - left);
+        await expectTypingInView(screen, left, { beside: true });
+        await screen.evaluate(() => window.openKeyboard(0));
+        await expectLayoutBack(screen, before);
+        await fixture.close();
+      });
+    }
+
+    test(`sideways at ${width} x ${height}, a soft keyboard that resizes the page to ${left} px`,
+      async () => {
+        const screen = await openSideways(size);
+        const before = fitted(await screen.evaluate(layout));
+        await screen.setViewport({ width, height: left });
+        await expectTypingInView(screen, left, { beside: true });
+        await screen.setViewport({ width, height });
+        await expectLayoutBack(screen, before);
+        await fixture.close();
+      });
+  }
 
   test('a line tells how to leave the screen; Shift+Tab does', async () => {
     const screen = await fixture.open();
