@@ -32,34 +32,45 @@ describeEngines('the page under audit', { timeout: 240_000 }, (engine) => {
     assert.deepEqual(await screen.evaluate(axeViolations), [], `what axe finds ${stage}`);
   }
 
-  for (const phone of [false, true]) {
-    test(`axe finds nothing at the panel, mid-entry, after a solve and at the end${
-      phone ? ', on a phone' : ''}`, async (context) => {
-      if (phone && !fixture.browser.supports('phone')) {
-        context.skip('no phone in this engine');
-        return;
-      }
-      const screen = await fixture.open({ phone });
-      if (!phone) await screen.click('#touch-toggle');
-      await expectNoViolations(screen, 'at the panel');
-      for (const line of ['3', '7', '2']) {
-        await screen.type(line);
+  // The views: a desktop, a phone, and a phone held sideways with a soft keyboard that leaves
+  // 170 px of its height (a window of that size where the engine has no phone).
+  const kViews = [
+    { name: '' },
+    { name: ', on a phone', phone: true },
+    { name: ', held sideways with a soft keyboard open', phone: true,
+      viewport: { width: 844, height: 390 }, keyboardLeaves: 170 },
+  ];
+
+  for (const { name, phone: onPhone = false, viewport, keyboardLeaves } of kViews) {
+    test(`axe finds nothing at the panel, mid-entry, after a solve and at the end${name}`,
+      async (context) => {
+        const phone = onPhone && fixture.browser.supports('phone');
+        if (onPhone && !phone && !viewport) {
+          context.skip('no phone in this engine');
+          return;
+        }
+        const screen = await fixture.open({ phone, viewport });
+        if (!phone) await screen.click('#touch-toggle');
+        if (keyboardLeaves) await screen.setViewport({ ...viewport, height: keyboardLeaves });
+        await expectNoViolations(screen, 'at the panel');
+        for (const line of ['3', '7', '2']) {
+          await screen.type(line);
+          await screen.press('Enter');
+        }
+        await screen.type('9');
+        await screen.waitForRow(5, ' 4. BROJ  ?   9');
+        await expectNoViolations(screen, 'mid-entry');
         await screen.press('Enter');
-      }
-      await screen.type('9');
-      await screen.waitForRow(5, ' 4. BROJ  ?   9');
-      await expectNoViolations(screen, 'mid-entry');
-      await screen.press('Enter');
-      for (const line of ['1', '4', '347']) {
-        await screen.type(line);
-        await screen.press('Enter');
-      }
-      await screen.waitForRow(20, kTimeLine);
-      await expectNoViolations(screen, 'after a solve');
-      await screen.press('Space');
-      await screen.waitForNewPuzzleOffer();
-      await expectNoViolations(screen, 'at the end');
-      await fixture.close();
-    });
+        for (const line of ['1', '4', '347']) {
+          await screen.type(line);
+          await screen.press('Enter');
+        }
+        await screen.waitForRow(20, kTimeLine);
+        await expectNoViolations(screen, 'after a solve');
+        await screen.press('Space');
+        await screen.waitForNewPuzzleOffer();
+        await expectNoViolations(screen, 'at the end');
+        await fixture.close();
+      });
   }
 });

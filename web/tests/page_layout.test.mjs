@@ -282,6 +282,24 @@ describeEngines('the page\'s layout', { timeout: 240_000 }, (engine) => {
       });
   }
 
+  test('sideways with a soft keyboard open, the buttons after the end are in view',
+    async () => {
+      const screen = await openSideways({ width: 844, height: 390 });
+      await screen.setViewport({ width: 844, height: 170 });
+      for (const line of ['3', '7', '2', '9', '1', '4', '347']) {
+        await screen.type(line);
+        await screen.press('Enter');
+      }
+      await screen.waitForNewPuzzleOffer();
+      const [again, copy] = await screen.evaluate(() => ['again', 'copy'].map((id) => {
+        const { left, top, right, bottom } = document.getElementById(id).getBoundingClientRect();
+        return { left, top, right, bottom };
+      }));
+      const view = { left: 0, top: 0, right: 844, bottom: 170 };
+      assert.ok(within(again, view) && within(copy, view), 'the buttons in view');
+      await fixture.close();
+    });
+
   test('a line tells how to leave the screen; Shift+Tab does', async () => {
     const screen = await fixture.open();
     assert.match(await screen.evaluate(() =>
