@@ -114,4 +114,15 @@ add_custom_command(OUTPUT ${page}/sw.js
   DEPENDS ${page_outputs} ${web_source}/service_worker.js ${web_source}/service_worker.cmake
   VERBATIM)
 
+# The page's files, one a line, for the release's tarball: what this build makes, and nothing
+# that an older build left in the folder.
+set(shipped_files ${page_files} zemparoline.wasm zemparoline-nosimd.wasm screen.woff2 sw.js)
+foreach(notice IN LISTS page_notices)
+  get_filename_component(name ${notice} NAME)
+  list(APPEND shipped_files ${name})
+endforeach()
+list(SORT shipped_files)
+list(JOIN shipped_files "\n" shipped_files)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/page-files.txt CONTENT "${shipped_files}\n")
+
 add_custom_target(zemparoline_page ALL DEPENDS ${page_outputs} ${page_notices} ${page}/sw.js)

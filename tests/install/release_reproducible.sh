@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release artefacts twice, with no variable set, from two fresh clones of the last
 # commit in folders of different names and depths, and checks that they are byte for byte the
-# same. The second clone's builds are made for another date first, so that what an earlier
-# release left in a build folder shows too.
+# same. The second clone's builds are made for another date first, and a file is left beside its
+# page, so that what an earlier release left in a build folder shows too.
 # Usage: tests/install/release_reproducible.sh [FOLDER] (build/reproducible by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,6 +29,8 @@ release() {
 for clone in "${clones[@]}"; do git clone --quiet --no-hardlinks "$source_tree" "$clone"; done
 release "${clones[0]}"
 release "${clones[1]}" 1000000000
+# A file that an older build left beside the page does not ship.
+touch "${clones[1]}/build/web/page/left-by-an-older-build.js"
 release "${clones[1]}"
 
 status=0
