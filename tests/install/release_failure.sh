@@ -10,16 +10,15 @@ rm -rf "$work"
 mkdir -p "$work/bin" "$work/out"
 
 version=$(sed -n 's/^project(zemparoline VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-deb=zemparoline_${version}_$(dpkg --print-architecture).deb
+deb=zemparoline_${version}_amd64.deb
 
-# A cpack that writes half a package and fails, as one that runs out of disk does.
-cat > "$work/bin/cpack" << 'EOF'
+# An mmdebstrap that cannot make the chroot of the packages' build, as without the archive.
+cat > "$work/bin/mmdebstrap" << 'EOF'
 #!/bin/sh
-while [ "$#" -gt 0 ] && [ "$1" != -B ]; do shift; done
-mkdir -p "$2" && printf '!<arch>\n' > "$2/${DEB:?}"
+echo "E: cannot reach the archive" >&2
 exit 1
 EOF
-chmod +x "$work/bin/cpack"
+chmod +x "$work/bin/mmdebstrap"
 
 failures=0
 # expect_failure MESSAGE LEFT COMMAND...: the command ends with status 1, saying MESSAGE, in a
@@ -46,8 +45,8 @@ expect_failure() {
 # Before it begins, the earlier release stays whole.
 expect_failure "cannot make the artefacts: SOURCE_DATE_EPOCH is not a count of seconds" \
   "notes.txt $deb $deb.sha256" env SOURCE_DATE_EPOCH=yesterday tools/release "$work/out"
-expect_failure "cannot make $deb: cpack failed" notes.txt \
-  env DEB="$deb" PATH="$work/bin:$PATH" tools/release "$work/out"
+expect_failure "cannot make $deb: its build from the Debian source package failed" notes.txt \
+  env PATH="$work/bin:$PATH" tools/release "$work/out"
 
 ((failures == 0)) || exit 1
 rm -rf "$work"

@@ -43,9 +43,9 @@ for artefact in "${clones[0]}"/build/artefacts/*; do
     status=1
   fi
 done
-# Three artefacts and their sums.
-if ((count != 6)); then
-  echo "release_reproducible: FAILED: $count files in ${clones[0]}/build/artefacts, not 6" >&2
+# Five artefacts (three Debian packages, the zip, the page) and their sums.
+if ((count != 10)); then
+  echo "release_reproducible: FAILED: $count files in ${clones[0]}/build/artefacts, not 10" >&2
   exit 1
 fi
 if ((status != 0)); then
@@ -53,4 +53,4 @@ if ((status != 0)); then
   exit 1
 fi
 rm -rf "$work"
-echo "release_reproducible: the three artefacts of two clones are the same"
+echo "release_reproducible: the five artefacts of two clones are the same"
