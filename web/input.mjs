@@ -33,20 +33,21 @@ function comesAsInput(event) {
 
 // Paste, copy of a selection, Shift+Tab out of the field, the browser's zoom: the browser's.
 // Ctrl with Alt is another key (and AltGr on Windows), never the browser's.
-function browserKeeps(event, selected) {
+function browserKeeps(event, hasSelection) {
   const ctrl = event.ctrlKey && !event.altKey;
   if (ctrl && ['v', 'V'].includes(event.key)) return true;
   if (event.shiftKey && event.key === 'Insert') return true;
-  if (ctrl && ['c', 'C'].includes(event.key) && selected) return true;
+  if (ctrl && ['c', 'C'].includes(event.key) && hasSelection()) return true;
   if (event.key === 'Tab' && event.shiftKey) return true;
   return ctrl && ['+', '=', '0'].includes(event.key);
 }
 
 // What a keydown gives the program while it takes keys: nothing (null) when the key is not its,
 // else the key for the program's key table and whether the browser must not act on it as well.
-// `selected`: whether the page has a selection, which Ctrl+C then copies.
-export function programKey(event, selected) {
-  if (comesAsInput(event) || browserKeeps(event, selected)) return null;
+// `hasSelection()`: whether the page has a selection, which Ctrl+C then copies; asked only for
+// Ctrl+C, since the answer lays out the page when a key has just changed it.
+export function programKey(event, hasSelection) {
+  if (comesAsInput(event) || browserKeeps(event, hasSelection)) return null;
   return {
     key: { keyCode: event.keyCode, character: keyCharacter(event.key),
       modifiers: modifiersOf(event) },
@@ -147,7 +148,7 @@ export class PageInput {
       if (event.key !== 'Tab') event.preventDefault();
       return;
     }
-    const taken = programKey(event, !document.getSelection()?.isCollapsed);
+    const taken = programKey(event, () => !document.getSelection()?.isCollapsed);
     if (taken === null) return;
     this.#push(taken.key, event.timeStamp);
     if (taken.cancel) event.preventDefault();

@@ -48,7 +48,7 @@ export class PageScreen {
     if (this.#shown) return;
     const blank = ' '.repeat(kColumns);
     for (const row of this.#rows) {
-      if (row.textContent !== blank) row.textContent = blank;
+      if (row.textContent !== blank) setText(row, blank);
     }
     this.#changed.clear();
   }
@@ -60,7 +60,7 @@ export class PageScreen {
     this.#shown = true;
     const element = this.#rows[row - 1];
     if (element.textContent === text) return;
-    element.textContent = text;
+    setText(element, text);
     this.#changed.add(row);
   }
 
@@ -132,6 +132,16 @@ export class PageScreen {
     event.clipboardData.setData('text/plain', text.split('\n').map((line) => line.trimEnd())
       .join('\n'));
     event.preventDefault();
+  }
+}
+
+// A row's text changed in its own text node, which the page has from the start: a new node in
+// its place would be styled and added to the layout anew.
+function setText(element, text) {
+  if (element.childNodes.length === 1 && element.firstChild.nodeType === Node.TEXT_NODE) {
+    element.firstChild.data = text;
+  } else {
+    element.textContent = text;
   }
 }
 

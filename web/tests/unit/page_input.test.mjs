@@ -51,7 +51,7 @@ describe('the keydowns of the page', () => {
     test(what, () => {
       const expected = key === null ? null : {
         key: { keyCode: key[0], character: key[1], modifiers: key[2] }, cancel };
-      assert.deepEqual(programKey(event, selected), expected);
+      assert.deepEqual(programKey(event, () => selected), expected);
     });
   }
 });
