@@ -3,18 +3,9 @@
 # programs it builds as they are, with the i386 loader and C++ library of the build machine
 # (libc6-i386, lib32stdc++6): then this is no cross build, and the tests run natively. A kernel
 # without it runs them under qemu's user mode emulation.
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(cross_triplet i686-linux-gnu)
-set(CMAKE_C_COMPILER ${cross_triplet}-gcc)
-set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${cross_triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross-linux.cmake)
 
 # The cross libraries' own loader is an i386 program that needs nothing else: whether it runs
 # tells whether the kernel runs i386 programs.
