@@ -15,10 +15,19 @@
 #   cmake --build build/arm64-bench --target zemparoline_search_runs
 # EMULATOR is qemu-aarch64 -L /usr/aarch64-linux-gnu by default.
 set -euo pipefail
+# A failed run inside a command substitution ends the script, not only the substitution.
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 program=${1:-build/arm64-bench/bench/zemparoline_search_runs}
 emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
 if (($# > 1)); then emulator=("${@:2}"); fi
+
+fail() {
+  echo "bench/instruction_counts.sh: $*" >&2
+  exit 1
+}
+[[ -x $program ]] || fail "no program $program (build it as above)"
+command -v "${emulator[0]}" > /dev/null || fail "no emulator ${emulator[0]} (tools/setup arm64)"
 
 # Engine, numbers and target of the benchmark's puzzles.
 readonly puzzles=(
@@ -48,10 +57,14 @@ per_search() {
   shift 2
   one=$(instructions "$engine" "$search" 1 "$@")
   three=$(instructions "$engine" "$search" 3 "$@")
+  # None counted: not the search program, or a log of another qemu's that this does not read.
+  ((three > one)) || fail "no instructions counted for $engine $search $*"
   echo $(((three - one) / 2))
 }
 
-mapfile -t sets < <("${emulator[@]}" "$program" --sets)
+sets_here=$("${emulator[@]}" "$program" --sets) || fail "$program --sets failed"
+[[ -n $sets_here ]] || fail "$program lists no instruction set"
+mapfile -t sets <<< "$sets_here"
 printf '%-32s %-12s %14s %10s\n' puzzle search instructions exhaustive
 for puzzle in "${puzzles[@]}"; do
   read -r engine numbers <<<"$puzzle"
