@@ -16,6 +16,7 @@
 #include "search/lane_batch.hpp"
 #include "search/lane_kernels.hpp"
 #include "search/level_set.hpp"
+#include "search/puzzle_input.hpp"
 #include "search/search_record.hpp"
 #include "search/step_rules.hpp"
 #include "support/search/headless_search.hpp"
@@ -55,8 +56,12 @@ bool parseRequest(int argc, char** argv, Request& request) {
   request.narrow = engine == "narrow";
   if (!parseKernels(argv[2], request.kernels)) return false;
   if (!parseInt(argv[3], request.times) || request.times < 0) return false;
+  // Only the puzzles that the driver accepts: the lanes are exact for those alone, and a number
+  // beyond 16 bits would not even reach the narrow engine as typed.
   for (int entry = 0; entry < kEntries; ++entry) {
-    if (!parseInt(argv[4 + entry], request.entries[static_cast<std::size_t>(entry)])) return false;
+    int& value = request.entries[static_cast<std::size_t>(entry)];
+    const EntryRange& range = entry < kEntries - 1 ? kNumberRange : kTargetRange;
+    if (!parseInt(argv[4 + entry], value) || !range.holds(value)) return false;
   }
   return true;
 }
@@ -104,7 +109,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: zemparoline_search_runs narrow|wide exhaustive|SET TIMES N1 N2 N3 N4 N5 "
                  "N6 TARGET\n       zemparoline_search_runs --sets\n"
-                 "(SET an instruction set that runs here)\n");
+                 "(SET an instruction set that runs here, N1 to N6 from 1 to 10, TARGET from 101 "
+                 "to 1000)\n");
     return 2;
   }
   const int found = request.narrow ? runSearches<NarrowArithmetic, NarrowRecord>(request)
