@@ -5,7 +5,10 @@
 //   zemparoline_search_runs narrow|wide exhaustive|SET TIMES N1 N2 N3 N4 N5 N6 TARGET
 //
 // SET names the instruction set of the fast search's kernels (baseline, neon, avx2, avx512);
-// zemparoline_search_runs --sets lists those that run here.
+// zemparoline_search_runs --sets lists those that run here, one a line. A run prints one line,
+// "N of TIMES searches found a chain", and ends with status 0; a request it does not take
+// prints the usage and ends with status 2. The numbers are 1 to 10 and the target 101 to 1000,
+// as the program takes them.
 #include <array>
 #include <charconv>
 #include <cstdint>
