@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Debian packages of a release, as their users get them: each one's control fields (its
-# architecture that of its name), its files, and its program solving a puzzle from a pipe, with
-# the chain on the screen and status 0. The x86 programs run natively (the i386 one with the
-# i386 C library of an x86-64 Debian), the arm64 one under qemu-aarch64 with the C library of
-# the aarch64 cross compiler; and the i386 one refuses a processor without SSE2. Run it on an
-# x86-64 machine, after tools/release.
+# architecture that of its name), its files, and its program solving a puzzle from a pipe and
+# ending on the terminal tests' solved screen with status 0. The x86 programs run natively (the
+# i386 one with the i386 C library of an x86-64 Debian), the arm64 one under qemu-aarch64 with
+# the C library of the aarch64 cross compiler; and the i386 one refuses a processor without
+# SSE2. Run it on an x86-64 machine, after tools/release.
 # Usage: tests/install/release_debs.sh [FOLDER] (build/release-artefacts by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,9 +27,10 @@ usr/share/doc/zemparoline/copyright
 usr/share/lintian/overrides/zemparoline
 usr/share/man/man1/zemparoline.1.gz"
 
-# A puzzle and its chain, on rows 12 to 16 of the final screen.
+# The pipe and terminal tests' puzzle and the screen it ends on.
+# shellcheck source=tests/terminal/solved_screen.sh
+source tests/terminal/solved_screen.sh
 keys='3\n7\n2\n9\n1\n4\n347\n'
-chain=(" 3 * 9 = 27" " 7 * 2 = 14" " 14 - 1 = 13" " 27 * 13 = 351" " 351 - 4 = 347")
 
 failures=0
 failed() {
@@ -53,13 +54,12 @@ check() {
   [[ $files == "$expected_files" ]] ||
     failed "${deb##*/} holds"$'\n'"$files"$'\n'"not"$'\n'"$expected_files"
 
-  local runner status=0 rows screen=$work/$architecture.txt
+  local runner status=0 differences screen=$work/$architecture.txt
   read -ra runner <<< "${runners[$architecture]}"
   printf '%b' "$keys" | "${runner[@]}" "$unpacked/usr/bin/zemparoline" > "$screen" || status=$?
-  mapfile -t rows < "$screen"
-  if ((status != 0)) || [[ ${rows[*]:11:5} != "${chain[*]}" ]]; then
+  if ((status != 0)) || ! differences=$(shows_solved_screen "$screen"); then
     failed "${deb##*/}'s program${runner[*]:+ under ${runner[*]}} ended with status $status;" \
-      "not the chain on rows 12 to 16 of its screen:"$'\n'"$(cat "$screen")"
+      "its screen differs from the solved one:"$'\n'"$differences"
   fi
 }
 
