@@ -24,6 +24,7 @@ import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
 import { Browser, engines } from '../tests/browser.mjs';
 import { engineMissing } from '../tests/engines.mjs';
+import { watchPage } from './page_watch.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const slowPhone = process.argv.includes('--slow-phone');
@@ -32,50 +33,6 @@ const [folderArgument, loadsArgument] = process.argv.slice(2)
 const folders = (folderArgument ?? join(here, '..', '..', 'build', 'web', 'page')).split(',');
 const loads = Number(loadsArgument ?? 7);
 const kSlowPhone = { phone: true, cpuSlowdown: 4 };
-
-// Runs in the page before its scripts: when each awaited text is first on the screen, and when
-// the frame that paints it is done. Reads the rows of #screen, or of xterm.js's DOM renderer.
-function watchPage() {
-  const times = { longestTask: 0 };
-  window.pageTimes = times;
-  if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) {
-        times.longestTask = Math.max(times.longestTask, entry.duration);
-      }
-    }).observe({ type: 'longtask' });
-  }
-  addEventListener('keydown', (event) => { times.keyDown = event.timeStamp; }, true);
-  addEventListener('paste', () => painted('paste', performance.now()), true);
-  const painted = (name, from) => requestAnimationFrame(() => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => { times[name] = performance.now() - from; };
-    channel.port2.postMessage(0);
-  });
-  const rows = () => {
-    const own = document.querySelectorAll('#screen > .row');
-    return own.length === 25 ? own : document.querySelectorAll('.xterm-rows > div');
-  };
-  const row = (number) => rows()[number - 1]?.textContent ?? '';
-  const check = () => {
-    const now = performance.now();
-    if (!times.panel && row(25).includes('╝')) {
-      times.panel = now;
-      painted('panelPainted', 0);
-    }
-    if (!times.echo && row(2).includes('?   5')) {
-      times.echo = now - times.keyDown;
-      painted('echoPainted', times.keyDown);
-    }
-    if (!times.search && row(20).includes('T =')) {
-      times.search = now - times.keyDown;
-      times.timeLine = row(20).trim();
-      painted('searchPainted', times.keyDown);
-    }
-  };
-  new MutationObserver(check).observe(document, { subtree: true, childList: true,
-    characterData: true });
-}
 
 // Each question to the page runs a script of the driver on the page's thread (the first one
 // installs the driver's helpers: 30 ms on the slow phone), so the times are asked for only
