@@ -4,7 +4,8 @@
 //   node web/first_screen.mjs PROGRAM.wasm SOURCE.html OUTPUT.html
 // The program runs here as on the page, up to its first wait; the page's run then draws the
 // same rows, which changes nothing on the screen.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, realpathSync, writeFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 
 const kRows = 25;
 const kBlankRow = ' '.repeat(80);
@@ -64,7 +65,9 @@ export function withRows(html, rows) {
     `${open}${escaped(rows[index++])}${close}`);
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
+// Run as a script, not imported by a test: compared as real paths, so that a folder with a
+// space or a symbolic link on the way does not skip the work.
+if (process.argv[1] && fileURLToPath(import.meta.url) === realpathSync(process.argv[1])) {
   const [program, source, output] = process.argv.slice(2);
   try {
     const rows = await firstScreen(readFileSync(program));
