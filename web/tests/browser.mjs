@@ -49,10 +49,12 @@
 // The screen is read from #screen's 25 .row elements, the cursor from its data-cursor-row and
 // data-cursor-column. PageConsole.page is the engine's own page object (playwright's,
 // puppeteer's or selenium's driver), for what the API lacks, in that engine only.
-import { describe } from 'node:test';
+import { after, describe } from 'node:test';
 
 import { FileCache } from '../serve.mjs';
-import { chord, engineMissing, kEngines, launchEngine, Unsupported } from './engines.mjs';
+import {
+  bounded, chord, endLeftoverChildren, engineMissing, Hung, kEngines, launchEngine, Unsupported,
+} from './engines.mjs';
 import { startHarnessServer } from './harness_server.mjs';
 import { initScriptSource } from './in_page.mjs';
 
@@ -60,17 +62,44 @@ export { Unsupported };
 
 // Generous: the machine is shared and the tests run side by side.
 const kWaitMilliseconds = 15_000;
+// A command to the browser (a script run in the page, a key, a navigation) that has not
+// answered in this time has hung; the slowest take a few seconds on a loaded machine.
+const kCommandMilliseconds = 60_000;
+// The bound of a test in a describeEngines block that sets none; the slowest take half a
+// minute on a loaded machine.
+const kTestMilliseconds = 240_000;
+// How long a file may go on once its tests have ended.
+const kLeftoverMilliseconds = 30_000;
 
 export function engines() {
   const chosen = process.env.ZEMPAROLINE_BROWSERS;
   return chosen ? chosen.split(',').map((name) => name.trim()).filter(Boolean) : kEngines;
 }
 
+let leftoversEnded = false;
+
+// A describe block per engine, each test bounded. Once a file's tests have ended, whatever they
+// started and left running (a test that hung) is ended too, so that the file ends.
 export function describeEngines(title, options, body) {
+  if (!leftoversEnded) {
+    leftoversEnded = true;
+    after(() => {
+      const left = endLeftoverChildren();
+      if (left.length) console.log(`# ended what the tests left running: ${left.join('; ')}`);
+      // Anything else a hung test holds would keep the file from ending: it ends regardless,
+      // as a failure that names what it held.
+      setTimeout(() => {
+        console.error('the tests have ended but left these running: ' +
+          `${process.getActiveResourcesInfo().join(', ')}`);
+        process.exit(1);
+      }, kLeftoverMilliseconds).unref();
+    });
+  }
   for (const engine of engines()) {
     const missing = engineMissing(engine);
     if (missing) console.log(`# ${title} in ${engine}: SKIPPED, ${missing}`);
-    describe(`${title} in ${engine}`, { ...options, skip: missing ?? false }, () => body(engine));
+    describe(`${title} in ${engine}`,
+      { timeout: kTestMilliseconds, ...options, skip: missing ?? false }, () => body(engine));
   }
 }
 
@@ -79,7 +108,13 @@ export function describeEngines(title, options, body) {
 export async function waitFor(what, check, screen, timeoutMilliseconds = kWaitMilliseconds) {
   const end = Date.now() + timeoutMilliseconds;
   for (;;) {
-    const value = await check();
+    let value;
+    try {
+      value = await check();
+    } catch (error) {
+      if (error instanceof Hung) throw new Hung(`${error.message}, waiting for ${what}`);
+      throw error;
+    }
     if (value) return value;
     if (Date.now() > end) {
       throw new Error(`timed out waiting for ${what}; the screen:\n${await screen()}`);
@@ -88,12 +123,26 @@ export async function waitFor(what, check, screen, timeoutMilliseconds = kWaitMi
   }
 }
 
-// One browser for a file of tests; each test opens the page anew.
+// A command's arguments in a message: a function by its name or its first line, the rest as
+// JSON, each cut short.
+function describeArguments(args) {
+  const cut = (text) => (text.length > 60 ? `${text.slice(0, 57)}...` : text);
+  return args.map((arg) => {
+    if (typeof arg === 'function') return arg.name || cut(String(arg).split('\n')[0]);
+    return cut(JSON.stringify(arg) ?? String(arg));
+  }).join(', ');
+}
+
+// One browser for a file of tests; each test opens the page anew. Every command to the browser
+// is bounded: one that hangs fails with what it was, and the browser is ended, so that the tests
+// after it fail at once rather than wait on it too.
 export class Browser {
   #engine;
   #pages = new Set();
   // The page's files compressed once for all the servers of this browser.
   #files = new FileCache();
+  // The command that hung, once one has.
+  #hung = null;
 
   static async start(pageFolder, { engine = engines()[0] } = {}) {
     const browser = new Browser();
@@ -105,6 +154,39 @@ export class Browser {
 
   supports(feature) { return this.#engine.supports(feature); }
 
+  // The command's promise, bounded.
+  async #command(what, promise) {
+    try {
+      return await bounded(promise, kCommandMilliseconds, `${this.engine}: ${what}`);
+    } catch (error) {
+      if (error instanceof Hung && !this.#hung) {
+        this.#hung = error;
+        this.#engine.kill();
+      }
+      throw error;
+    }
+  }
+
+  // The engine's page with each of its methods bounded.
+  #boundedPage(page) {
+    return new Proxy(page, {
+      get: (target, name) => {
+        const value = Reflect.get(target, name);
+        if (typeof value !== 'function') return value;
+        return (...args) => {
+          if (this.#hung) return Promise.reject(this.#afterHang());
+          const result = value.apply(target, args);
+          return typeof result?.then === 'function' ?
+            this.#command(`${String(name)}(${describeArguments(args)})`, result) : result;
+        };
+      },
+    });
+  }
+
+  #afterHang() {
+    return new Hung(`the browser was ended after a command hung: ${this.#hung.message}`);
+  }
+
   async open({
     beforeLoad, clock = false, viewport, phone = false, routes, scripts, address, hash = '',
     cpuSlowdown,
@@ -113,7 +195,9 @@ export class Browser {
       { initScript: initScriptSource({ clock, beforeLoad }), routes, cache: this.#files });
     let page;
     try {
-      page = await this.#engine.newPage({ viewport, phone, scripts, cpuSlowdown });
+      if (this.#hung) throw this.#afterHang();
+      page = this.#boundedPage(await this.#command('a new page',
+        this.#engine.newPage({ viewport, phone, scripts, cpuSlowdown })));
     } catch (error) {
       await server?.close();
       throw error;
@@ -128,7 +212,8 @@ export class Browser {
 
   async stop() {
     for (const pageConsole of [...this.#pages]) await pageConsole.close().catch(() => {});
-    await this.#engine?.close();
+    if (this.#hung) this.#engine.kill();
+    else await this.#engine?.close();
   }
 }
 

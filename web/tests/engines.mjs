@@ -4,7 +4,10 @@
 // display of its own (Xvfb).
 //
 // launchEngine(name) resolves with a browser: { name, supports(feature), newPage(options),
-// close() }. newPage({ viewport, phone, scripts, cpuSlowdown }) resolves with a page that has
+// close(), kill() }. close() ends the browser and its driver, by kill() when they do not end
+// within kStopMilliseconds; kill() ends their processes at once. A start that does not end
+// within kStartMilliseconds fails, leaving no process behind.
+// newPage({ viewport, phone, scripts, cpuSlowdown }) resolves with a page that has
 //   goto(url), reload(), evaluate(fn, arg), keyDown(key), keyUp(key), typeText(text),
 //   click(selector), tap(selector), drag(from, to), screenshot() (the viewport, a PNG Buffer),
 //   setViewport({ width, height, deviceScaleFactor }), setOffline(offline), close(),
@@ -24,6 +27,42 @@ import { testPackage } from './packages.mjs';
 export const kEngines = ['chromium', 'firefox', 'webkit'];
 
 export class Unsupported extends Error {}
+
+// Generous: the machine is shared, and a start or an end that takes this long has hung.
+export const kStartMilliseconds = 120_000;
+export const kStopMilliseconds = 30_000;
+
+// A driver or a browser that did not answer in time.
+export class Hung extends Error {}
+
+// The promise's value, or a Hung error once `milliseconds` have passed without one.
+export function bounded(promise, milliseconds, what) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Hung(`${what} did not end within ${milliseconds / 1000} s`)),
+      milliseconds);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// The processes that killGroup has ended.
+const ended = new Set();
+
+// Ends a process and every process it started, which share its process group (it was started
+// detached, or started itself so); without a group, the process alone.
+export function killGroup(pid) {
+  if (!pid) return;
+  ended.add(pid);
+  try {
+    process.kill(-pid, 'SIGKILL');
+  } catch {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // Ended already.
+    }
+  }
+}
 
 const kDefaultViewport = { width: 1024, height: 768 };
 const kPhone = {
@@ -164,10 +203,19 @@ const kChromiumFlags = [
 
 async function launchChromium({ browser: executablePath }) {
   const { chromium } = await testPackage('playwright-core');
+  // playwright names the browser's process, the leader of its group, only in its log.
+  let pid = null;
+  const logger = {
+    isEnabled: (name) => name === 'browser',
+    log: (name, severity, message) => {
+      pid ??= Number(/^<launched> pid=(\d+)/.exec(message)?.[1]) || null;
+    },
+  };
   const browser = await chromium.launch({
     executablePath, headless: true, chromiumSandbox: process.getuid?.() !== 0,
-    args: kChromiumFlags,
+    args: kChromiumFlags, timeout: kStartMilliseconds, logger,
   });
+  const kill = () => killGroup(pid);
   return {
     name: 'chromium',
     supports: () => true,
@@ -187,7 +235,8 @@ async function launchChromium({ browser: executablePath }) {
       }
       return new ChromiumPage(context, page, phone);
     },
-    close: () => browser.close(),
+    close: () => bounded(browser.close(), kStopMilliseconds, 'Chromium\'s close').catch(kill),
+    kill,
   };
 }
 
@@ -260,8 +309,10 @@ async function launchFirefox({ browser: executablePath }) {
     browser: 'firefox', protocol: 'webDriverBiDi', executablePath, headless: true,
     userDataDir: profile, extraPrefsFirefox: kFirefoxPreferences,
     // A loaded machine starts Firefox slowly.
-    timeout: 120_000, protocolTimeout: 120_000,
+    timeout: kStartMilliseconds, protocolTimeout: kStartMilliseconds,
   });
+  // puppeteer starts Firefox as the leader of a process group.
+  const kill = () => killGroup(browser.process()?.pid);
   return {
     name: 'firefox',
     supports: (feature) => !['phone', 'scriptsOff'].includes(feature),
@@ -276,9 +327,10 @@ async function launchFirefox({ browser: executablePath }) {
       return new PuppeteerPage(context, page);
     },
     async close() {
-      await browser.close();
+      await bounded(browser.close(), kStopMilliseconds, 'Firefox\'s close').catch(kill);
       rmSync(profile, { recursive: true, force: true });
     },
+    kill,
   };
 }
 
@@ -341,12 +393,28 @@ async function until(what, check, timeoutMilliseconds) {
   }
 }
 
-// Ends a child of the tests when they end, even when they end without stopping it.
+// The children of the tests that have not ended yet.
+const running = new Set();
+
+// Ends a child of the tests when they end, even when they end without stopping it (a test that
+// hung), with the processes it started.
 export function endsWithTheTests(child) {
-  const end = () => child.kill();
+  const end = () => killGroup(child.pid);
+  running.add(child);
   process.once('exit', end);
-  child.once('exit', () => process.off('exit', end));
+  child.once('exit', () => {
+    running.delete(child);
+    process.off('exit', end);
+  });
   return child;
+}
+
+// Ends every child of the tests still running, and says which of them no test had ended.
+export function endLeftoverChildren() {
+  const left = [...running].filter((child) => !ended.has(child.pid))
+    .map((child) => child.spawnargs.join(' '));
+  for (const child of running) killGroup(child.pid);
+  return left;
 }
 
 // A display of its own, from Xvfb: resolves with { display, stop() }.
@@ -362,7 +430,7 @@ function startXvfb(xvfb) {
       text += chunk;
       if (text.includes('\n')) {
         server.removeAllListeners('exit');
-        done({ display: `:${text.trim()}`, stop: () => server.kill() });
+        done({ display: `:${text.trim()}`, stop: () => killGroup(server.pid) });
       }
     });
   });
@@ -402,8 +470,9 @@ export function listeningPorts(pid) {
 export async function startWebKitDriver(driver, display, { pickPort = freePort } = {}) {
   for (let attempt = 1; ; ++attempt) {
     const port = await pickPort();
+    // A group of its own, so that the browser it starts ends with it.
     const child = endsWithTheTests(spawn(driver, [`--port=${port}`, '--host=local'],
-      { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' }));
+      { env: { ...process.env, DISPLAY: display }, stdio: 'ignore', detached: true }));
     let ended = null;
     child.once('exit', (status, signal) => {
       ended = new Error(`WebKitWebDriver ended at its start on port ${port} ` +
@@ -425,9 +494,9 @@ export async function startWebKitDriver(driver, display, { pickPort = freePort }
       }, 30_000);
       // Its /status may have come from another process just before it ended.
       if (ended) throw ended;
-      return { address, pid: child.pid, stop: () => child.kill() };
+      return { address, pid: child.pid, stop: () => killGroup(child.pid) };
     } catch (error) {
-      child.kill();
+      killGroup(child.pid);
       if (attempt === 5) throw error;
     }
   }
@@ -457,15 +526,20 @@ async function launchWebKit({ browser: driverPath, xvfb, miniBrowser }) {
     driverServer = await startWebKitDriver(driverPath, display.display);
     const options = { args: ['--automation'] };
     if (miniBrowser) options.binary = miniBrowser;
-    driver = await new Builder().usingServer(driverServer.address).withCapabilities({
+    driver = new Builder().usingServer(driverServer.address).withCapabilities({
       browserName: 'MiniBrowser', unhandledPromptBehavior: 'accept',
       'webkitgtk:browserOptions': options,
     }).build();
+    await bounded(driver.getSession(), kStartMilliseconds, 'WebKitWebDriver\'s new session');
   } catch (error) {
     driverServer?.stop();
     display.stop();
     throw error;
   }
+  const kill = () => {
+    driverServer.stop();
+    display.stop();
+  };
   // The browser's frame around the viewport, measured once.
   let frame = null;
   return {
@@ -483,10 +557,10 @@ async function launchWebKit({ browser: driverPath, xvfb, miniBrowser }) {
       return page;
     },
     async close() {
-      await driver.quit().catch(() => {});
-      driverServer.stop();
-      display.stop();
+      await bounded(driver.quit(), kStopMilliseconds, 'WebKitWebDriver\'s quit').catch(() => {});
+      kill();
     },
+    kill,
   };
 }
 

@@ -7,6 +7,9 @@ import { fileURLToPath } from 'node:url';
 
 import { Browser } from './browser.mjs';
 
+// Generous: a loaded machine may take minutes to start a browser.
+const kHookMilliseconds = 300_000;
+
 export const kPageFolder = join(process.env.ZEMPAROLINE_WEB_BUILD ??
   join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'web'), 'page');
 
@@ -32,11 +35,12 @@ export function pageFixture(engine) {
       await fixture.screen.close();
     },
   };
+  // The browser's start and stop bound themselves; these bounds are for what they miss.
   before(async () => {
     fixture.browser = await Browser.start(kPageFolder, { engine });
-  });
+  }, { timeout: kHookMilliseconds });
   after(async () => {
     await fixture.browser?.stop();
-  });
+  }, { timeout: kHookMilliseconds });
   return fixture;
 }
