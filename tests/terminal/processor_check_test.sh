@@ -9,7 +9,7 @@ readonly PROGRAM=$1 QEMU=$2 SYSROOT=${3-}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-processor.XXXXXX")
 readonly WORK
 trap 'rm -rf "$WORK"' EXIT
-source "$(dirname "$0")/../terminal/solved_screen.sh"
+source "$(dirname "$0")/solved_screen.sh"
 
 fail() {
   echo "FAIL: $*" >&2
