@@ -27,17 +27,40 @@ const kFailures = {
 // instance of its own, unseen, and the engine optimises the search before the user's runs.
 const kWarmUpPuzzles = ['2\r2\r4\r4\r8\r8\r103\r', '10\r10\r10\r10\r10\r10\r104\r'];
 
+// The first puzzle's digits are keydowns on a field of its own, shown on a screen of its own,
+// neither of them in the page: the page's key path, from the keydown to the row and the cursor,
+// has then run once, and the user's first key finds it compiled rather than compiling it. The
+// line ends are text, which every engine gives the program alike.
+function typeAsKeydowns(keys, puzzle) {
+  const field = document.createElement('textarea');
+  new PageInput(field, keys).accepting = true;
+  for (const character of puzzle) {
+    if (character === '\r') keys.pushText(character, eventClock());
+    else field.dispatchEvent(new KeyboardEvent('keydown', { key: character, cancelable: true }));
+  }
+}
+
+function unseenScreen() {
+  const screen = document.getElementById('screen').cloneNode(true);
+  const holder = document.createElement('div');
+  holder.append(screen);
+  return new PageScreen(screen, holder, document.createElement('div'));
+}
+
 async function warmUp(module) {
-  for (const puzzle of kWarmUpPuzzles) {
+  for (const [index, puzzle] of kWarmUpPuzzles.entries()) {
     const keys = new KeyQueue();
-    keys.pushText(puzzle, eventClock());
+    if (index === 0) typeAsKeydowns(keys, puzzle);
+    else keys.pushText(puzzle, eventClock());
+    const screen = unseenScreen();
     const view = {
-      showRow() {},
-      showCursor() {},
+      showRow: (row, text) => screen.showRow(row, text),
+      showCursor: (row, column, insert) => screen.showCursor(row, column, insert),
       ring() {},
       // The wait after the report: a key, once the wait has begun, ends it. Given at once, it
       // leaves no ten-second timer beside the user's own wait.
       waiting(timeoutMilliseconds) {
+        screen.announce();
         if (timeoutMilliseconds > 1000) keys.pushText(' ', eventClock());
       },
     };
