@@ -15,6 +15,8 @@ export class PageScreen {
   #changed = new Set();
   #shown = false;
   #cursorRow = 0;
+  #cursorColumn = 0;
+  #cursorShape = 'overwrite';
   #spokenCursorRow = 0;
   #following = false;
 
@@ -41,6 +43,7 @@ export class PageScreen {
     this.#spokenCursorRow = 0;
     this.#spoken.textContent = '';
     this.showCursor(1, 1);
+    this.#placeCursor();
   }
 
   // A run that failed before it showed anything leaves a blank screen.
@@ -64,24 +67,33 @@ export class PageScreen {
     this.#changed.add(row);
   }
 
-  // The cursor's place, and its shape: larger while the line input inserts.
+  // The cursor's place, and its shape: larger while the line input inserts. The program moves
+  // it with every row it writes, so the screen shows it once per frame, and where the program
+  // waits.
   showCursor(row, column, insert = false) {
-    const shape = insert ? 'insert' : 'overwrite';
-    if (this.#cursorRow === row && this.#cursor.dataset.column === String(column) &&
-      this.#screen.dataset.cursorShape === shape) return;
     this.#cursorRow = row;
-    this.#screen.dataset.cursorRow = row;
-    this.#screen.dataset.cursorColumn = column;
-    this.#screen.dataset.cursorShape = shape;
-    this.#cursor.dataset.column = column;
-    this.#cursor.style.setProperty('--row', row - 1);
-    this.#cursor.style.setProperty('--column', column - 1);
+    this.#cursorColumn = column;
+    this.#cursorShape = insert ? 'insert' : 'overwrite';
     this.#followCursorSoon();
+  }
+
+  #placeCursor() {
+    const screen = this.#screen.dataset;
+    const row = String(this.#cursorRow);
+    const column = String(this.#cursorColumn);
+    if (screen.cursorRow === row && screen.cursorColumn === column &&
+      screen.cursorShape === this.#cursorShape) return;
+    screen.cursorRow = row;
+    screen.cursorColumn = column;
+    screen.cursorShape = this.#cursorShape;
+    this.#cursor.style.setProperty('--row', this.#cursorRow - 1);
+    this.#cursor.style.setProperty('--column', this.#cursorColumn - 1);
   }
 
   // The program waits for the user: what changed since it last waited is read out, and last
   // the row being typed on when it is a new one (its prompt).
   announce() {
+    this.#placeCursor();
     const prompt = this.#cursorRow !== this.#spokenCursorRow ? [this.#cursorRow] : [];
     this.#changed.delete(this.#cursorRow);
     this.#spokenCursorRow = this.#cursorRow;
@@ -99,13 +111,16 @@ export class PageScreen {
   }
 
   // Once per frame, as the frame lays the screen out anyway: followed at once, each move of the
-  // cursor would force a layout of its own, many of them in a search.
+  // cursor would force a layout of its own, many of them in a search. The cursor is placed
+  // after the holder's scroll is read, which its place does not change, so that the frame lays
+  // out its move with its own layout rather than the read forcing one.
   #followCursorSoon() {
     if (this.#following) return;
     this.#following = true;
     requestAnimationFrame(() => {
       this.#following = false;
       this.#followCursor();
+      this.#placeCursor();
     });
   }
 
@@ -118,7 +133,7 @@ export class PageScreen {
     }
     const row = this.#rows[0].getBoundingClientRect();
     const cellWidth = row.width / kColumns;
-    const column = Number(this.#cursor.dataset.column) - 1;
+    const column = this.#cursorColumn - 1;
     holder.scrollLeft = keptInSight(holder.scrollLeft, holder.clientWidth,
       column * cellWidth + this.#screen.offsetLeft, cellWidth, 4 * cellWidth);
     holder.scrollTop = keptInSight(holder.scrollTop, holder.clientHeight,
