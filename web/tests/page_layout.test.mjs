@@ -52,15 +52,15 @@ async function finishedLayout() {
   return record;
 }
 
-// Runs in the page: the screen's box with what follows its holder taken out, as a frame drawn
-// while the page is still being parsed has it.
+// Runs in the page: the screen's box with what follows its holder's room taken out, as a frame
+// drawn while the page is still being parsed has it.
 function boxBeforeTheRest() {
-  const holder = document.getElementById('console');
+  const room = document.getElementById('console-room');
   const rest = [];
-  for (let node = holder.nextSibling; node; node = node.nextSibling) rest.push(node);
+  for (let node = room.nextSibling; node; node = node.nextSibling) rest.push(node);
   for (const node of rest) node.remove();
   const box = window.layoutBox();
-  holder.after(...rest);
+  room.after(...rest);
   return box;
 }
 
