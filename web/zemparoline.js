@@ -85,8 +85,8 @@ function setRunState(state) {
   document.documentElement.dataset.run = state;
 }
 
-// The fetch of the module that the page began in its head, taken once: a later try fetches
-// anew. It gives the response, and the module's compile where it has begun one.
+// The fetch of the module that the page began before it loaded this script, taken once: a
+// later try fetches anew. It gives the response, and the module's compile where it has begun one.
 function takeEarlyFetch(file) {
   const early = window.zemparolineEarlyFetch;
   window.zemparolineEarlyFetch = undefined;
@@ -129,7 +129,7 @@ function loadModule() {
   return loading;
 }
 
-// The module is fetched while the page is still being laid out.
+// The module's fetch and compile began with this script's.
 let modulePromise = loadModule();
 
 // A soft keyboard that overlays the page, rather than resizing it as interactive-widget asks,

@@ -76,27 +76,39 @@ describeEngines('the page when things go wrong', { timeout: 180_000 }, (engine) 
     assert.deepEqual((await screen.rows()).slice(11, 16), kChain);
     const modules = await screen.evaluate(() => performance.getEntriesByType('resource')
       .map((entry) => new URL(entry.name).pathname).filter((path) => path.endsWith('.wasm')));
-    // The page's preload fetches the SIMD module before any script runs.
+    // The page fetches the SIMD module beside its scripts, before it knows the engine.
     assert.ok(modules.includes('/zemparoline-nosimd.wasm'), `fetched ${modules}`);
     assert.deepEqual(await screen.errors(), []);
     await screen.close();
   });
 
-  test('a script that does not load, or a page opened from a file: the message', async () => {
-    const screen = await open({ routes: { '/zemparoline.js': { status: 404,
-      type: 'text/plain', body: 'not found' } } });
-    await expectFailure(screen, /nije mogao učitati/);
-    // From a file the page runs where the browser lets it (Firefox), and says why where not.
-    await screen.driver.goto(pathToFileURL(join(kPageFolder, 'index.html')).href);
-    await screen.waitFor('the panel or the message for a file', () => screen.evaluate(() => {
-      const failure = document.getElementById('failure');
-      const rows = document.querySelectorAll('#screen > .row');
-      return (document.documentElement.dataset.run === 'failed' && !failure.hidden &&
-        failure.textContent.includes('iz datoteke')) ||
-        (rows.length === 25 && rows[1].textContent.startsWith(' 1. BROJ  ?'));
-    }));
-    await screen.close();
-  });
+  // The page's script, one it imports, and a script that fails as it runs.
+  const kBrokenScripts = [
+    ['/zemparoline.js', { status: 404, type: 'text/plain', body: 'not found' }],
+    ['/screen.mjs', { status: 404, type: 'text/plain', body: 'not found' }],
+    ['/zemparoline.js', { status: 200, type: 'text/javascript',
+      body: 'throw new Error("broken");' }],
+  ];
+
+  test('a script that does not load or run, or a page opened from a file: the message',
+    async () => {
+      for (const [path, answer] of kBrokenScripts) {
+        const broken = await open({ routes: { [path]: answer } });
+        await expectFailure(broken, /nije mogao učitati/);
+        await broken.close();
+      }
+      const screen = await open();
+      // From a file the page runs where the browser lets it (Firefox), and says why where not.
+      await screen.driver.goto(pathToFileURL(join(kPageFolder, 'index.html')).href);
+      await screen.waitFor('the panel or the message for a file', () => screen.evaluate(() => {
+        const failure = document.getElementById('failure');
+        const rows = document.querySelectorAll('#screen > .row');
+        return (document.documentElement.dataset.run === 'failed' && !failure.hidden &&
+          failure.textContent.includes('iz datoteke')) ||
+          (rows.length === 25 && rows[1].textContent.startsWith(' 1. BROJ  ?'));
+      }));
+      await screen.close();
+    });
 
   test('without JavaScript the page says what it needs', () => {
     const html = readFileSync(join(kPageFolder, 'index.html'), 'utf8');
