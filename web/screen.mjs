@@ -19,6 +19,7 @@ export class PageScreen {
   #cursorShape = 'overwrite';
   #spokenCursorRow = 0;
   #following = false;
+  #placing = false;
 
   // `screen` holds the page's 25 row elements and the cursor's; the rows hold the program's
   // first screen, drawn into the page when it was built.
@@ -68,12 +69,19 @@ export class PageScreen {
   }
 
   // The cursor's place, and its shape: larger while the line input inserts. The program moves
-  // it with every row it writes, so the screen shows it once per frame, and where the program
-  // waits.
+  // it with every row it writes, so the screen shows only where it is when the program pauses
+  // (a microtask runs once the program's stretch of running has ended), before the frame.
   showCursor(row, column, insert = false) {
     this.#cursorRow = row;
     this.#cursorColumn = column;
     this.#cursorShape = insert ? 'insert' : 'overwrite';
+    if (!this.#placing) {
+      this.#placing = true;
+      queueMicrotask(() => {
+        this.#placing = false;
+        this.#placeCursor();
+      });
+    }
     this.#followCursorSoon();
   }
 
@@ -111,16 +119,13 @@ export class PageScreen {
   }
 
   // Once per frame, as the frame lays the screen out anyway: followed at once, each move of the
-  // cursor would force a layout of its own, many of them in a search. The cursor is placed
-  // after the holder's scroll is read, which its place does not change, so that the frame lays
-  // out its move with its own layout rather than the read forcing one.
+  // cursor would force a layout of its own, many of them in a search.
   #followCursorSoon() {
     if (this.#following) return;
     this.#following = true;
     requestAnimationFrame(() => {
       this.#following = false;
       this.#followCursor();
-      this.#placeCursor();
     });
   }
 
