@@ -6,15 +6,7 @@
 # Usage: processor_check_test.sh PROGRAM QEMU [SYSROOT]
 set -euo pipefail
 readonly PROGRAM=$1 QEMU=$2 SYSROOT=${3-}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-processor.XXXXXX")
-readonly WORK
-trap 'rm -rf "$WORK"' EXIT
-source "$(dirname "$0")/solved_screen.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/pipe_work.sh" processor
 
 # run MODEL: the puzzle's keys on a pipe to the program on that processor model.
 run() {

@@ -6,15 +6,7 @@ set -euo pipefail
 read -ra PROGRAM <<< "${ZEMPAROLINE_EMULATOR-}"
 PROGRAM+=("$1")
 readonly PROGRAM
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zemparoline-pipe.XXXXXX")
-readonly WORK
-trap 'rm -rf "$WORK"' EXIT
-source "$(dirname "$0")/solved_screen.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/pipe_work.sh" pipe
 
 # fail_run NAME MESSAGE: fails with the status and the errors of the run NAME, which tell why
 # its screen is missing or wrong (a program that did not start at all leaves no output).
